@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace Firebird { class IAttachment; class ITransaction; class IStatus; class IMaster; }
+class Dataset;
+
+// One attachment with its default transaction. Texts cross the boundary in Windows-1251.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    enum class TransactionKind {
+        ReadCommittedNowait,  // read_committed, rec_version, nowait
+        ServerDefault         // concurrency, wait
+    };
+
+    explicit Connection(QObject *parent = nullptr);
+    ~Connection() override;  // disconnects, which commits
+
+    void setDatabase(const QString &location);  // file path or host:path
+    QString database() const { return m_database; }
+    void setAccount(const QString &user, const QString &password);
+    void setTransactionKind(TransactionKind kind) { m_kind = kind; }
+    // The transaction commits by itself when the last dataset using it closes.
+    void setCommitWhenLastDatasetCloses(bool on) { m_commitOnLastClose = on; }
+
+    void open();           // throws DatabaseError
+    void close();          // closes every dataset, commits, detaches
+    bool isOpen() const;
+
+    void commit();         // commits and starts the next transaction at once
+    void rollback();
+
+    // For Statement and Dataset.
+    Firebird::IAttachment *attachment() const;
+    Firebird::ITransaction *transaction();  // starts one when none is running
+    Firebird::IMaster *master() const;
+
+    void registerDataset(Dataset *dataset);
+    void unregisterDataset(Dataset *dataset);
+    void datasetClosed(Dataset *dataset);
+
+signals:
+    void aboutToClose();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+    QString m_database;
+    QString m_user, m_password;
+    TransactionKind m_kind = TransactionKind::ReadCommittedNowait;
+    bool m_commitOnLastClose = false;
+};

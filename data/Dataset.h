@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class Connection;
+
+// A table opened for browsing and editing, like the desktop platform's table dataset. Rows are
+// addressed by RDB$DB_KEY; blob columns are read when their row becomes current and kept in a
+// small cache. Text values are QString, binary blobs QByteArray, NULL an invalid QVariant.
+class Dataset : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(Connection &connection, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    Connection &connection() const { return m_connection; }
+
+    // Settings; they take effect at the next open().
+    void setTableName(const QString &name);  // checked and upper-cased
+    QString tableName() const;
+    void setOrderBy(const QString &field);   // e.g. "ID"; empty: the server's order
+    QString orderBy() const;
+    void setFilter(const QString &rowCondition);  // used as the select's WHERE; empty: all rows
+    QString filter() const;
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
+
+    void open();    // reads keys and short columns; the first row becomes current
+    void close();   // an unposted change is lost, as on the platform
+    bool isActive() const;
+    void refresh(); // close and open, keeping nothing
+
+    State state() const;
+    int recordCount() const;
+    int currentRow() const;  // -1 when empty
+    bool isEmpty() const;
+    bool isBof() const;
+    bool isEof() const;
+
+    // Moving posts a row in edit or insert state first.
+    void first();
+    void prior();
+    void next();
+    void last();
+    void moveTo(int row);
+    // First row in order whose field begins with the text, ignoring letter case; the current row
+    // stays when none does.
+    bool locate(const QString &field, const QString &prefix);
+
+    void insert();  // a new empty row in insert state at the current position
+    void edit();    // refused with DatabaseError when read-only
+    void post();    // text cut to the declared width
+    void cancel();
+    void remove();  // deletes the current row
+
+    QStringList fieldNames() const;
+    int fieldIndex(const QString &field) const;
+    bool isBlobField(const QString &field) const;
+    bool isBinaryField(const QString &field) const;
+    int fieldWidth(const QString &field) const;  // characters; 0 for blobs and numbers
+
+    // Current row, or the edit buffer while editing or inserting.
+    QVariant value(const QString &field) const;
+    // Puts the row into edit state first when it is browsing.
+    void setValue(const QString &field, const QVariant &value);
+    bool isModified() const;
+
+    // Model view of the rows (for grids); blob cells are not shown.
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // How many blob values were fetched from the server so far (for tests and benchmarks).
+    qint64 blobReads() const;
+
+signals:
+    void afterOpen();
+    void afterClose();
+    void afterScroll();       // the current row changed
+    void afterInsert();
+    void afterEdit();
+    void afterPost();
+    void afterCancel();
+    void afterDelete();
+    void stateChanged(Dataset::State state);
+    void currentValuesChanged();  // a value of the current row or buffer changed
+
+private:
+    struct Private;
+    Connection &m_connection;
+    std::unique_ptr<Private> d;
+};
