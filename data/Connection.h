@@ -27,6 +27,7 @@ public:
     void setCommitWhenLastDatasetCloses(bool on) { m_commitOnLastClose = on; }
 
     void open();           // throws DatabaseError
+    void create();         // creates the database file (page size 8192, default character set WIN1251) and stays attached
     void close();          // closes every dataset, commits, detaches
     bool isOpen() const;
 
