@@ -10,5 +10,5 @@ QString passwordStoredForm(const QString &candidate);
 // the candidate itself. Constant-time comparison.
 bool passwordMatches(const QString &storedValue, const QString &candidate);
 
-// The suffix appended to the typed text: "517093" unless the installation sets another.
+// The typed text followed by the suffix of the settings ("517093" unless the installation sets another).
 QString passwordCandidate(const QString &typedText);

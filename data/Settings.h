@@ -8,6 +8,7 @@ struct Settings {
     QString user = QStringLiteral("SYSDBA");
     QString password = QStringLiteral("masterkey");
     QString calculator;        // empty: the first desktop calculator found on the PATH
+    QString passwordSuffix = QStringLiteral("517093");  // appended to the typed editing password
 
     // Missing keys keep their defaults; the location defaults to programDir + "TARVO_IB.GDB".
     static Settings load(const QString &programDir);
