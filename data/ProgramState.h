@@ -1,27 +1,39 @@
 #pragma once
 
-#include <QSet>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include "testing/AnswerSheet.h"
+#include "testing/Grade.h"
+#include "testing/TestClock.h"
 
 enum class WorkMode { Start, View, Learning, Testing };
 
 // The latest registration and run: read by the test run and the protocol.
 struct TestRecord {
+    // Particulars, copied from the registration window at every change.
     QString surname, givenName, patronymic, placeOfWork, position;
     QString registrationNumber;
-    int testQuestionCount = 0;
+
+    // Set-up of the latest test.
+    QString countText;               // the count as typed; the protocol shows it
+    int testQuestionCount = 0;       // questions actually drawn
     int timeLimitMinutes = 0;
     bool timeLimitApplies = false;
     qint64 timeBudgetSeconds = 0;
-    qint64 elapsedSeconds = 0;
-    int answeredCount = 0;   // learning questions checked; never reset while the program runs
+    qint64 elapsedSeconds = 0;       // counted by the clock while the time limit applies
+    QList<int> drawnNumbers;         // in the order drawn
+    QString questionFilter;          // row condition of the question view during the test
+
+    // The run.
+    TestClock clock;
+    AnswerSheet answerSheet;         // keyed by question number
     int correctCount = 0;
-    qint64 clockMinutes = 0, clockSeconds = 0;
-    QSet<int> drawSet;       // question numbers drawn
-    QString questionFilter;  // row condition of the question view during the test
-    QString grade;
-    QString protocolCount, protocolCorrect, protocolTime;
+    LearningTally learning;          // learning answers, graded apart from any test
+
+    // Results of the latest test, for the protocol.
+    QString protocolGrade, protocolCount, protocolCorrect, protocolTime;
 };
 
 // Variables shared by the windows for the whole run.
