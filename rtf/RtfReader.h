@@ -8,3 +8,7 @@ class QTextDocument;
 // italic, underline, paragraphs). Returns false, leaving the document untouched, when the bytes
 // are not RTF; the caller then shows them as plain text.
 bool readRtf(const QByteArray &rtf, QTextDocument &document);
+
+// What a rich-text column holds: RTF when it is RTF, otherwise its bytes as plain text
+// (UTF-8 when they are valid UTF-8, else Windows-1251), so nothing stored is ever hidden.
+void readRtfOrPlainText(const QByteArray &bytes, QTextDocument &document);

@@ -1,0 +1,617 @@
+#include "rtf/RtfReader.h"
+
+#include "rtf/RtfCodePage.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+enum class Destination { Text, Skip, FontTable, ColorTable };
+
+// Everything a group may change; a closing brace restores the enclosing group's values.
+struct GroupState
+{
+    Destination destination = Destination::Text;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool hidden = false;
+    QTextCharFormat::VerticalAlignment verticalAlignment = QTextCharFormat::AlignNormal;
+    int font = -1;
+    int halfPoints = 24;
+    int color = 0;
+    int highlight = 0;
+    int unicodeSkip = 1;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+struct FontEntry
+{
+    QString family;
+    int codePage = 0; // 0: the document's code page
+};
+
+// Groups nested deeper than this are read as part of the last tracked group; no real document
+// comes near it, and it keeps hostile input from growing the stack without bound.
+constexpr int maxGroupDepth = 1000;
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Destinations whose content is not text of the document.
+const QSet<QByteArray> &skippedDestinations()
+{
+    static const QSet<QByteArray> names = {
+        "info", "stylesheet", "pict", "object", "objdata", "header", "headerl", "headerr", "headerf",
+        "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "listtable",
+        "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "filetbl", "themedata",
+        "colorschememapping", "latentstyles", "datastore", "generator", "pgdsctbl", "shpinst",
+        "nonshppict", "private", "annotation", "atnid", "atnauthor", "atndate", "atnref", "comment",
+        "doccomm", "author", "operator", "title", "subject", "keywords", "company", "category",
+        "template", "txe", "xe", "tc", "userprops", "docvar", "fchars", "lchars", "mmathPr",
+        "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "ftncn", "aftncn", "pntxta", "pntxtb",
+        "listpicture", "bkmkstart", "bkmkend", "fonttbl_alt", "falt", "panose", "fname",
+        "buptim", "creatim", "printim", "revtim", "hlinkbase", "manager", "version", "vern",
+        "wgrffmtfilter", "passwordhash", "protusertbl", "blipuid", "sp", "sn", "sv", "picprop",
+        "macpict", "wmetafile", "pngblip", "jpegblip", "emfblip", "dibitmap", "wbitmap",
+    };
+    return names;
+}
+
+// Control words that stand for one character.
+const QHash<QByteArray, char16_t> &characterWords()
+{
+    static const QHash<QByteArray, char16_t> words = {
+        {"tab", u'\t'}, {"cell", u'\t'}, {"nestcell", u'\t'}, {"line", 0x2028},
+        {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022},
+        {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+        {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},
+        {"zwj", 0x200D}, {"zwnj", 0x200C}, {"ltrmark", 0x200E}, {"rtlmark", 0x200F},
+    };
+    return words;
+}
+
+class RtfParser
+{
+public:
+    RtfParser(const QByteArray &rtf, QTextDocument &document) : data(rtf), cursor(&document) {}
+
+    void run()
+    {
+        while (pos < data.size() && !finished) {
+            const char c = data.at(pos);
+            switch (c) {
+            case '{':
+                ++pos;
+                openGroup();
+                break;
+            case '}':
+                ++pos;
+                closeGroup();
+                break;
+            case '\\':
+                controlSequence();
+                break;
+            case '\r':
+            case '\n':
+                ++pos;
+                break;
+            default:
+                ++pos;
+                textByte(c);
+                break;
+            }
+        }
+        if (!finished)
+            finishDocument(); // a truncated document keeps what it has
+    }
+
+private:
+    GroupState &state() { return stack.back(); }
+
+    void openGroup()
+    {
+        flushBytes();
+        skipAfterUnicode = 0;
+        if (int(stack.size()) >= maxGroupDepth) {
+            ++untrackedDepth;
+            return;
+        }
+        stack.push_back(stack.empty() ? GroupState() : state());
+    }
+
+    void closeGroup()
+    {
+        flushBytes();
+        skipAfterUnicode = 0;
+        if (untrackedDepth > 0) {
+            --untrackedDepth;
+            return;
+        }
+        if (stack.empty()) {
+            finished = true;
+            return;
+        }
+        if (stack.size() == 1) {
+            finishDocument(); // the document's own group has ended; what follows is not part of it
+            stack.pop_back();
+            return;
+        }
+        const Destination closing = state().destination;
+        stack.pop_back();
+        if (closing == Destination::FontTable)
+            finishFontEntry();
+    }
+
+    // The text after the last \par is the last paragraph, formatted as things stand at the end.
+    void finishDocument()
+    {
+        finishText();
+        if (!newBlockPending && !stack.empty())
+            applyBlockFormat();
+        finished = true;
+    }
+
+    void controlSequence()
+    {
+        ++pos; // the backslash
+        if (pos >= data.size())
+            return;
+        const char c = data.at(pos);
+        if (isLetter(c)) {
+            const qsizetype start = pos;
+            while (pos < data.size() && isLetter(data.at(pos)) && pos - start < 32)
+                ++pos;
+            const QByteArray word = data.mid(start, pos - start);
+            while (pos < data.size() && isLetter(data.at(pos)))
+                ++pos; // an absurdly long word is cut, not split into two
+            bool negative = false;
+            if (pos + 1 < data.size() && data.at(pos) == '-' && isDigit(data.at(pos + 1))) {
+                negative = true;
+                ++pos;
+            }
+            bool hasParameter = false;
+            qint64 parameter = 0;
+            while (pos < data.size() && isDigit(data.at(pos))) {
+                hasParameter = true;
+                if (parameter < 1'000'000'000)
+                    parameter = parameter * 10 + (data.at(pos) - '0');
+                ++pos;
+            }
+            if (pos < data.size() && data.at(pos) == ' ')
+                ++pos;
+            controlWord(word, hasParameter, int(negative ? -parameter : parameter));
+            return;
+        }
+        ++pos;
+        switch (c) {
+        case '\'': {
+            const int high = pos < data.size() ? hexValue(data.at(pos)) : -1;
+            const int low = pos + 1 < data.size() ? hexValue(data.at(pos + 1)) : -1;
+            if (high < 0 || low < 0)
+                return;
+            pos += 2;
+            hexByte(char(high * 16 + low));
+            return;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            textByte(c);
+            return;
+        case '\r':
+        case '\n':
+            controlWord("par", false, 0);
+            return;
+        case '*':
+            flushBytes();
+            if (!stack.empty())
+                state().destination = Destination::Skip;
+            return;
+        case '~':
+            character(0x00A0);
+            return;
+        case '_':
+            character(0x2011);
+            return;
+        default: // optional hyphen, index marks and the like
+            if (!consumeSkipped())
+                flushBytes();
+            return;
+        }
+    }
+
+    // Bytes that stand in for a \u character are dropped; they count the characters the reader skips.
+    bool consumeSkipped()
+    {
+        if (skipAfterUnicode <= 0)
+            return false;
+        --skipAfterUnicode;
+        return true;
+    }
+
+    void textByte(char c)
+    {
+        if (stack.empty())
+            return;
+        switch (state().destination) {
+        case Destination::Text:
+            if (consumeSkipped() || state().hidden)
+                return;
+            appendByte(c);
+            return;
+        case Destination::FontTable:
+            if (c == ';')
+                finishFontEntry();
+            else
+                fontName.append(c);
+            return;
+        case Destination::ColorTable:
+            if (c == ';') {
+                colors.push_back(colorComponentsSet ? QColor(red, green, blue) : QColor());
+                red = green = blue = 0;
+                colorComponentsSet = false;
+            }
+            return;
+        case Destination::Skip:
+            return;
+        }
+    }
+
+    void hexByte(char c)
+    {
+        if (!stack.empty() && state().destination == Destination::FontTable)
+            fontName.append(c);
+        else if (!stack.empty() && state().destination == Destination::Text)
+            textByte(c);
+    }
+
+    void appendByte(char c)
+    {
+        const int codePage = currentCodePage();
+        if (!bytes.isEmpty() && codePage != bytesCodePage)
+            flushBytes();
+        bytesCodePage = codePage;
+        bytes.append(c);
+    }
+
+    void flushBytes()
+    {
+        if (bytes.isEmpty())
+            return;
+        const QString text = decodeCodePage(bytes, bytesCodePage);
+        bytes.clear();
+        appendText(text);
+    }
+
+    void character(char16_t unit)
+    {
+        flushBytes();
+        if (stack.empty() || state().destination != Destination::Text)
+            return;
+        if (consumeSkipped() || state().hidden)
+            return;
+        appendText(QString(QChar(unit)));
+    }
+
+    int currentCodePage() const
+    {
+        const int font = stack.back().font;
+        const int fontCodePage = fonts.contains(font) ? fonts.value(font).codePage : 0;
+        return fontCodePage ? fontCodePage : documentCodePage;
+    }
+
+    void controlWord(const QByteArray &word, bool hasParameter, int parameter)
+    {
+        flushBytes();
+        if (word == "bin") {
+            // Binary data follows raw; it may hold any byte, braces included.
+            pos += std::clamp<qint64>(parameter, 0, data.size() - pos);
+            return;
+        }
+        if (stack.empty())
+            return;
+        GroupState &s = state();
+        if (s.destination == Destination::Skip)
+            return;
+        if (s.destination == Destination::FontTable) {
+            fontTableWord(word, parameter);
+            return;
+        }
+        if (s.destination == Destination::ColorTable) {
+            colorTableWord(word, parameter);
+            return;
+        }
+
+        if (word == "u") {
+            character(char16_t(parameter < 0 ? parameter + 65536 : parameter));
+            skipAfterUnicode = s.unicodeSkip;
+            return;
+        }
+        if (consumeSkipped())
+            return;
+
+        const bool on = !hasParameter || parameter != 0;
+        if (word == "fonttbl") {
+            s.destination = Destination::FontTable;
+        } else if (word == "colortbl") {
+            s.destination = Destination::ColorTable;
+            colors.clear();
+        } else if (skippedDestinations().contains(word)) {
+            s.destination = Destination::Skip;
+        } else if (word == "par" || word == "sect" || word == "page" || word == "row") {
+            endParagraph();
+        } else if (const auto found = characterWords().constFind(word); found != characterWords().constEnd()) {
+            character(*found);
+        } else if (word == "ansicpg") {
+            if (parameter > 0)
+                documentCodePage = parameter;
+        } else if (word == "mac") {
+            documentCodePage = 10000;
+        } else if (word == "pc") {
+            documentCodePage = 437;
+        } else if (word == "pca") {
+            documentCodePage = 850;
+        } else if (word == "deff") {
+            defaultFont = parameter;
+            s.font = parameter;
+        } else if (word == "plain") {
+            resetCharacterFormat(s);
+        } else if (word == "pard") {
+            s.alignment = Qt::AlignLeft;
+        } else if (word == "ql") {
+            s.alignment = Qt::AlignLeft;
+        } else if (word == "qc") {
+            s.alignment = Qt::AlignHCenter;
+        } else if (word == "qr") {
+            s.alignment = Qt::AlignRight;
+        } else if (word == "qj") {
+            s.alignment = Qt::AlignJustify;
+        } else if (word == "b") {
+            s.bold = on;
+        } else if (word == "i") {
+            s.italic = on;
+        } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "ulwave"
+                   || word == "uldash" || word == "uldashd" || word == "uldashdd" || word == "ulth"
+                   || word == "ulhwave" || word == "ululdbwave" || word == "ulthd" || word == "ulthdash"
+                   || word == "ulldash" || word == "ulthldash" || word == "ulthdashd" || word == "ulthdashdd") {
+            s.underline = on;
+        } else if (word == "ulnone") {
+            s.underline = false;
+        } else if (word == "strike" || word == "striked") {
+            s.strikeOut = on;
+        } else if (word == "v") {
+            s.hidden = on;
+        } else if (word == "super") {
+            s.verticalAlignment = QTextCharFormat::AlignSuperScript;
+        } else if (word == "sub") {
+            s.verticalAlignment = QTextCharFormat::AlignSubScript;
+        } else if (word == "nosupersub") {
+            s.verticalAlignment = QTextCharFormat::AlignNormal;
+        } else if (word == "fs") {
+            s.halfPoints = hasParameter ? std::clamp(parameter, 2, 3276) : 24;
+        } else if (word == "f") {
+            s.font = parameter;
+        } else if (word == "cf") {
+            s.color = parameter;
+        } else if (word == "highlight" || word == "cb") {
+            s.highlight = parameter;
+        } else if (word == "uc") {
+            s.unicodeSkip = std::clamp(parameter, 0, 16);
+        }
+        // Everything else (tabs stops, margins, languages, revision marks...) leaves the text as it is.
+    }
+
+    void fontTableWord(const QByteArray &word, int parameter)
+    {
+        if (word == "f") {
+            finishFontEntry();
+            fontNumber = parameter;
+        } else if (word == "fcharset") {
+            fontCodePage = codePageOfCharset(parameter);
+        } else if (word == "cpg") {
+            fontCodePage = parameter > 0 ? parameter : fontCodePage;
+        }
+    }
+
+    void colorTableWord(const QByteArray &word, int parameter)
+    {
+        const int component = std::clamp(parameter, 0, 255);
+        if (word == "red") {
+            red = component;
+            colorComponentsSet = true;
+        } else if (word == "green") {
+            green = component;
+            colorComponentsSet = true;
+        } else if (word == "blue") {
+            blue = component;
+            colorComponentsSet = true;
+        }
+    }
+
+    void finishFontEntry()
+    {
+        if (fontNumber >= 0) {
+            FontEntry entry;
+            entry.codePage = fontCodePage;
+            entry.family = decodeCodePage(fontName, fontCodePage ? fontCodePage : documentCodePage).trimmed();
+            fonts.insert(fontNumber, entry);
+        }
+        fontNumber = -1;
+        fontCodePage = 0;
+        fontName.clear();
+    }
+
+    void resetCharacterFormat(GroupState &s) const
+    {
+        s.bold = s.italic = s.underline = s.strikeOut = s.hidden = false;
+        s.verticalAlignment = QTextCharFormat::AlignNormal;
+        s.font = defaultFont;
+        s.halfPoints = 24;
+        s.color = 0;
+        s.highlight = 0;
+    }
+
+    QTextCharFormat currentFormat() const
+    {
+        const GroupState &s = stack.back();
+        QTextCharFormat format;
+        const QString family = fonts.value(s.font).family;
+        if (!family.isEmpty())
+            format.setFontFamilies({family});
+        format.setFontPointSize(s.halfPoints / 2.0);
+        format.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(s.italic);
+        format.setFontUnderline(s.underline);
+        format.setFontStrikeOut(s.strikeOut);
+        if (s.verticalAlignment != QTextCharFormat::AlignNormal)
+            format.setVerticalAlignment(s.verticalAlignment);
+        if (s.color > 0 && s.color < int(colors.size()) && colors[s.color].isValid())
+            format.setForeground(colors[s.color]);
+        if (s.highlight > 0 && s.highlight < int(colors.size()) && colors[s.highlight].isValid())
+            format.setBackground(colors[s.highlight]);
+        return format;
+    }
+
+    void appendText(const QString &text)
+    {
+        QString clean;
+        clean.reserve(text.size());
+        for (QChar c : text) {
+            // Paragraphs come from \par alone; stray control bytes would break blocks in the document.
+            if (c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r')
+                clean.append(QChar::LineSeparator);
+            else if (c.unicode() >= 0x20 || c == u'\t')
+                clean.append(c);
+        }
+        if (clean.isEmpty())
+            return;
+        const QTextCharFormat format = currentFormat();
+        if (!pendingText.isEmpty() && format != pendingFormat)
+            finishText();
+        pendingFormat = format;
+        pendingText += clean;
+    }
+
+    void startBlockIfPending()
+    {
+        if (!newBlockPending)
+            return;
+        cursor.insertBlock();
+        newBlockPending = false;
+    }
+
+    void finishText()
+    {
+        flushBytes();
+        if (pendingText.isEmpty())
+            return;
+        startBlockIfPending();
+        cursor.insertText(pendingText, pendingFormat);
+        pendingText.clear();
+    }
+
+    void applyBlockFormat()
+    {
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setAlignment(stack.empty() ? Qt::AlignLeft : state().alignment);
+        cursor.setBlockFormat(format);
+        if (!stack.empty() && cursor.block().length() <= 1)
+            cursor.setBlockCharFormat(currentFormat()); // an empty line keeps the height of its font
+    }
+
+    // \par ends a paragraph; the next one begins with the next text, so a closing \par adds no empty line.
+    void endParagraph()
+    {
+        finishText();
+        startBlockIfPending();
+        applyBlockFormat();
+        newBlockPending = true;
+    }
+
+    const QByteArray &data;
+    qsizetype pos = 0;
+    bool finished = false;
+    QTextCursor cursor;
+    std::vector<GroupState> stack;
+    int untrackedDepth = 0;
+    int skipAfterUnicode = 0;
+
+    int documentCodePage = 1251; // Russian documents often omit \ansicpg; 1251 is what they mean
+    int defaultFont = -1;
+    QHash<int, FontEntry> fonts;
+    int fontNumber = -1;
+    int fontCodePage = 0;
+    QByteArray fontName;
+
+    std::vector<QColor> colors;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool colorComponentsSet = false;
+
+    QByteArray bytes;
+    int bytesCodePage = 0;
+    QString pendingText;
+    QTextCharFormat pendingFormat;
+    bool newBlockPending = false;
+};
+
+bool startsAsRtf(const QByteArray &bytes)
+{
+    qsizetype start = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        start = 3;
+    while (start < bytes.size() && QChar::isSpace(uchar(bytes.at(start))))
+        ++start;
+    return bytes.mid(start, 5) == "{\\rtf";
+}
+
+} // namespace
+
+bool readRtf(const QByteArray &rtf, QTextDocument &document)
+{
+    if (!startsAsRtf(rtf))
+        return false;
+    document.clear();
+    RtfParser parser(rtf, document);
+    parser.run();
+    return true;
+}
+
+void readRtfOrPlainText(const QByteArray &bytes, QTextDocument &document)
+{
+    if (readRtf(bytes, document))
+        return;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8.decode(bytes);
+    document.setPlainText(utf8.hasError() ? decodeCodePage(bytes, 1251) : asUtf8);
+}

@@ -1,0 +1,458 @@
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
+#include "support/TestEnvironment.h"
+
+#include <QColor>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(sourceDirectory() + "/tests/fixtures/rtf/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s is missing", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+// A tip as the Russian RichEdit of the old desktop writes it: Windows-1251 bytes, \fcharset204 fonts.
+const QByteArray richEditTip = R"({\rtf1\ansi\ansicpg1251\deff0\deflang1049{\fonttbl{\f0\fnil\fcharset204 Times New Roman;}{\f1\fswiss\fcharset204{\*\fname Arial;}Arial CYR;}}
+{\colortbl ;\red0\green128\blue128;\red255\green0\blue0;}
+{\*\generator Msftedit 5.41.21.2510;}\viewkind4\uc1\pard\cf1\b\i\f0\fs52\'cf\'e5\'f0\'e5\'e4 \'f0\'e0\'e1\'ee\'f2\'ee\'e9\cf2\b0\i0\fs28  \'ef\'f0\'ee\'e2\'e5\'f0\'fc\'f2\'e5\par
+\cf0\ul\f1\fs20\'f1\'f5\'e5\'ec\'f3\ulnone .\par
+}
+)";
+
+// The text of every paragraph; unlike toPlainText() it keeps line separators and no-break blanks.
+QString textOf(const QTextDocument &document)
+{
+    QStringList paragraphs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        paragraphs << block.text();
+    return paragraphs.join('\n');
+}
+
+// The fragment of the document whose text contains the given text.
+QTextFragment fragmentWith(const QTextDocument &document, const QString &text)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(text))
+                return it.fragment();
+    return {};
+}
+
+// One line per run of equal format (adjacent fragments of equal look merged), so two documents
+// compare by what a reader sees: text, font, size, styles, colour and the paragraph's alignment.
+QStringList describe(const QTextDocument &document)
+{
+    QStringList lines;
+    int blockNumber = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++blockNumber) {
+        // Left and right are the same in a left-to-right text whether absolute or not.
+        const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+        const QString blockHead = QString("%1 %2").arg(blockNumber).arg(int(align));
+        lines << blockHead;
+        QString lastLook;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const QFont font = format.font().resolve(document.defaultFont());
+            QString look = QString("%1|%2|%3%4%5%6|%7")
+                               .arg(font.families().value(0, font.family()))
+                               .arg(font.pointSizeF())
+                               .arg(font.bold() ? "b" : "")
+                               .arg(font.italic() ? "i" : "")
+                               .arg(font.underline() ? "u" : "")
+                               .arg(font.strikeOut() ? "s" : "")
+                               .arg(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color().name() : "auto");
+            if (look == lastLook)
+                lines.last() += it.fragment().text();
+            else
+                lines << look + " : " + it.fragment().text();
+            lastLook = look;
+        }
+    }
+    return lines;
+}
+
+// The text unrtf prints for an RTF file, as lines; unrtf prints the Windows-1251 bytes it reads.
+QStringList unrtfLines(const QByteArray &rtf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.rtf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        return {"cannot write " + path};
+    file.close();
+    const QString unrtf = QStandardPaths::findExecutable("unrtf");
+    if (unrtf.isEmpty())
+        return {"unrtf is not installed"};
+    QProcess process;
+    process.start(unrtf, {"--text", path});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {"unrtf failed: " + QString::fromLocal8Bit(process.readAllStandardError())};
+    QStringDecoder windows1251("windows-1251");
+    const QString output = windows1251.decode(process.readAllStandardOutput());
+    // The text follows unrtf's header, which ends in a line of dashes.
+    const QString separator = "-----------------\n";
+    const qsizetype start = output.indexOf(separator);
+    if (start < 0)
+        return {"no text in: " + output};
+    QStringList lines = output.mid(start + separator.size()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class TestRtf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsText_data();
+    void readsText();
+    void readsFormats_data();
+    void readsFormats();
+    void readsAlignment_data();
+    void readsAlignment();
+    void refusesWhatIsNotRtf_data();
+    void refusesWhatIsNotRtf();
+    void showsOtherBytesAsPlainText_data();
+    void showsOtherBytesAsPlainText();
+    void survivesMalformedInput();
+    void documentRoundTrip_data();
+    void documentRoundTrip();
+    void writesAsciiWithWindows1251Escapes();
+    void linesRoundTrip();
+    void unrtfReadsLines_data();
+    void unrtfReadsLines();
+    void unrtfReadsDocument();
+};
+
+void TestRtf::readsText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("LibreOffice, formatted tip") << fixture("tip_formats.rtf")
+        << QString("Перед проверкой отключите цепи отключения выключателя.\nНе торопитесь!\n"
+                   "Мелкий шрифт и обычный.\nПервая строка\u2028вторая строка");
+    QTest::newRow("LibreOffice, plain tip") << fixture("tip_plain.rtf")
+        << QString("Совет без оформления.\nВторая строка — с тире и «кавычками».");
+    QTest::newRow("RichEdit, Windows-1251 escapes") << richEditTip << QString("Перед работой проверьте\nсхему.");
+    QTest::newRow("no code page means Windows-1251")
+        << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 \'cf\'f0\'e8\'e2\'e5\'f2})") << QString("Привет");
+    QTest::newRow("font character set beats the document's")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset204 Arial;}}\f0 caf\'e9 \f1\'e4\'e0})")
+        << QString("café да");
+    QTest::newRow("\\u skips one fallback by default")
+        << QByteArray(R"({\rtf1 \u1044?\u1072\'e0})") << QString("Да");
+    QTest::newRow("\\uc0 has no fallback") << QByteArray(R"({\rtf1\uc0\u1044\u1072 !})") << QString("Да!");
+    QTest::newRow("\\uc2 skips two") << QByteArray(R"({\rtf1\uc2\u8364\'80\'80x})") << QString("€x");
+    QTest::newRow("surrogate pair from negative \\u")
+        << QByteArray(R"({\rtf1 \u-10179?\u-8704?})") << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("skipping stops at the group's end") << QByteArray(R"({\rtf1{\u1044}?})") << QString("Д?");
+    QTest::newRow("ignorable destination")
+        << QByteArray(R"({\rtf1{\*\unknownthing junk {nested junk}}text})") << QString("text");
+    QTest::newRow("tables and info are no text")
+        << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}{\stylesheet{\s0 Normal;}}{\info{\title T}{\author A}}Body})")
+        << QString("Body");
+    QTest::newRow("pictures, hex and binary")
+        << QByteArray(R"({\rtf1 a{\pict\pngblip 89504e47}b{\pict\bin4 {{}}}c})") << QString("abc");
+    QTest::newRow("special characters")
+        << QByteArray(R"({\rtf1 a\line b\tab c\~d\emdash e\endash f\lquote g\rdblquote})")
+        << QString("a\u2028b\tc\u00a0d—e–f‘g”");
+    QTest::newRow("escaped braces and backslash") << QByteArray(R"({\rtf1 \{x\}\\y})") << QString("{x}\\y");
+    QTest::newRow("closing \\par adds no empty line") << QByteArray(R"({\rtf1 a\par b\par})") << QString("a\nb");
+    QTest::newRow("empty paragraph between") << QByteArray(R"({\rtf1 a\par\par b})") << QString("a\n\nb");
+    QTest::newRow("empty paragraph at the end") << QByteArray(R"({\rtf1 a\par\par})") << QString("a\n");
+    QTest::newRow("line ends are no text, escaped line end is \\par")
+        << QByteArray("{\\rtf1 a\r\nb\\\nc}") << QString("ab\nc");
+    QTest::newRow("font table without entry groups")
+        << QByteArray(R"({\rtf1{\fonttbl\f0\fswiss Helvetica;\f1\fcharset204 Arial;}\f1\'c0})") << QString("А");
+    QTest::newRow("field shows its result")
+        << QByteArray(R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}} {\field{\fldinst PAGE}{\fldrslt 1}}})")
+        << QString("link 1");
+    QTest::newRow("hidden text") << QByteArray(R"({\rtf1 a{\v hidden}b})") << QString("ab");
+    QTest::newRow("ANSI alternative of \\upr")
+        << QByteArray(R"({\rtf1{\upr{ansi}{\*\ud{unicode}}}})") << QString("ansi");
+    QTest::newRow("blanks and a byte order mark before the group")
+        << QByteArray("\xEF\xBB\xBF\r\n  {\\rtf1 x}") << QString("x");
+    QTest::newRow("truncated inside an escape")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1251 \'d2\'e5\'ea\'f1\'f2\')") << QString("Текст");
+    QTest::newRow("text after the document's end") << QByteArray(R"({\rtf1 a}}b})") << QString("a");
+    QTest::newRow("unclosed groups") << QByteArray(R"({\rtf1 {\b a)") << QString("a");
+    QTest::newRow("runs of blanks") << QByteArray(R"({\rtf1\f0   a   b\'20\'20})") << QString("  a   b  ");
+}
+
+void TestRtf::readsText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QTextDocument document;
+    QVERIFY(readRtf(rtf, document));
+    QCOMPARE(textOf(document), text);
+}
+
+void TestRtf::readsFormats_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+    QTest::addColumn<QColor>("color");
+
+    const QByteArray lo = fixture("tip_formats.rtf");
+    const QColor automatic;
+    QTest::newRow("LibreOffice plain run") << lo << "Перед проверкой" << "Liberation Serif" << 14.0 << false << false << false << automatic;
+    QTest::newRow("LibreOffice bold run") << lo << "отключите" << "Liberation Serif" << 14.0 << true << false << false << automatic;
+    QTest::newRow("LibreOffice italic run") << lo << "отключения" << "Liberation Serif" << 14.0 << false << true << false << automatic;
+    QTest::newRow("LibreOffice large red") << lo << "Не торопитесь!" << "Liberation Sans" << 20.0 << true << true << false << QColor(255, 0, 0);
+    QTest::newRow("LibreOffice small underlined teal") << lo << "Мелкий шрифт" << "Liberation Serif" << 10.0 << false << false << true << QColor(0, 128, 128);
+    QTest::newRow("LibreOffice underline ends") << lo << " и обычный." << "Liberation Serif" << 10.0 << false << false << false << QColor(0, 128, 128);
+    QTest::newRow("LibreOffice default size") << fixture("tip_plain.rtf") << "Совет" << "Liberation Mono" << 10.0 << false << false << false << automatic;
+
+    QTest::newRow("RichEdit bold italic teal") << richEditTip << "Перед работой" << "Times New Roman" << 26.0 << true << true << false << QColor(0, 128, 128);
+    QTest::newRow("RichEdit switched off, red") << richEditTip << "проверьте" << "Times New Roman" << 14.0 << false << false << false << QColor(255, 0, 0);
+    QTest::newRow("RichEdit alternate font name skipped") << richEditTip << "схему" << "Arial CYR" << 10.0 << false << false << true << automatic;
+    QTest::newRow("\\ulnone") << richEditTip << "." << "Arial CYR" << 10.0 << false << false << false << automatic;
+
+    const QByteArray fonts = R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Courier New;}}{\colortbl;\red255\green0\blue0;}\deff0)";
+    QTest::newRow("\\plain resets to the default font")
+        << fonts + R"(\f1\fs40\b\i\ul\cf1 x\plain y})" << "y" << "Arial" << 12.0 << false << false << false << automatic;
+    QTest::newRow("group end restores")
+        << fonts + R"(\b a{\i\f1 b}c})" << "c" << "Arial" << 12.0 << true << false << false << automatic;
+    QTest::newRow("\\b0 ends bold only") << fonts + R"(\b\i a\b0 b})" << "b" << "Arial" << 12.0 << false << true << false << automatic;
+    QTest::newRow("\\cf0 is the automatic colour") << fonts + R"(\cf1 a\cf0 b})" << "b" << "Arial" << 12.0 << false << false << false << automatic;
+    QTest::newRow("unknown colour and font") << fonts + R"(\cf9\f7 c})" << "c" << "" << 12.0 << false << false << false << automatic;
+    QTest::newRow("absurd size is bounded") << fonts + R"(\fs99999999999999999 z})" << "z" << "Arial" << 1638.0 << false << false << false << automatic;
+}
+
+void TestRtf::readsFormats()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, underline);
+    QFETCH(QColor, color);
+
+    QTextDocument document;
+    QVERIFY(readRtf(rtf, document));
+    const QTextFragment fragment = fragmentWith(document, text);
+    QVERIFY2(fragment.isValid(), qPrintable(document.toPlainText()));
+    const QTextCharFormat format = fragment.charFormat();
+    QCOMPARE(format.fontFamilies().toStringList().value(0), family);
+    QCOMPARE(format.fontPointSize(), points);
+    QCOMPARE(format.fontWeight() >= QFont::Bold, bold);
+    QCOMPARE(format.fontItalic(), italic);
+    QCOMPARE(format.fontUnderline(), underline);
+    QCOMPARE(format.hasProperty(QTextFormat::ForegroundBrush), color.isValid());
+    if (color.isValid())
+        QCOMPARE(format.foreground().color(), color);
+}
+
+void TestRtf::readsAlignment_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("alignment");
+
+    QTest::newRow("LibreOffice centred") << fixture("tip_formats.rtf") << 3 << int(Qt::AlignHCenter);
+    QTest::newRow("LibreOffice left") << fixture("tip_formats.rtf") << 0 << int(Qt::AlignLeft);
+    QTest::newRow("\\pard resets") << QByteArray(R"({\rtf1\qr a\par\pard b\par})") << 1 << int(Qt::AlignLeft);
+    QTest::newRow("set at the paragraph's end") << QByteArray(R"({\rtf1 a\qj\par})") << 0 << int(Qt::AlignJustify);
+    QTest::newRow("last paragraph without \\par") << QByteArray(R"({\rtf1 a\par\qr b})") << 1 << int(Qt::AlignRight);
+}
+
+void TestRtf::readsAlignment()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, block);
+    QFETCH(int, alignment);
+    QTextDocument document;
+    QVERIFY(readRtf(rtf, document));
+    QVERIFY(document.findBlockByNumber(block).isValid());
+    QCOMPARE(int(document.findBlockByNumber(block).blockFormat().alignment() & Qt::AlignHorizontal_Mask), alignment);
+}
+
+void TestRtf::refusesWhatIsNotRtf_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("plain Russian text") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2");
+    QTest::newRow("HTML") << QByteArray("<html><body>{\\rtf1 x}</body></html>");
+    QTest::newRow("cut header") << QByteArray("{\\rt");
+    QTest::newRow("group without rtf") << QByteArray("{\\ansi x}");
+    QTest::newRow("binary") << QByteArray("\x00\x01{\\rtf1", 8);
+}
+
+void TestRtf::refusesWhatIsNotRtf()
+{
+    QFETCH(QByteArray, bytes);
+    QTextDocument document;
+    document.setPlainText("kept");
+    QVERIFY(!readRtf(bytes, document));
+    QCOMPARE(document.toPlainText(), QString("kept"));
+}
+
+void TestRtf::showsOtherBytesAsPlainText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Windows-1251") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2, {\\b1}") << QString("Привет, {\\b1}");
+    QTest::newRow("UTF-8") << QString("Привет\nмир").toUtf8() << QString("Привет\nмир");
+    QTest::newRow("RTF") << richEditTip << QString("Перед работой проверьте\nсхему.");
+}
+
+void TestRtf::showsOtherBytesAsPlainText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTextDocument document;
+    readRtfOrPlainText(bytes, document);
+    QCOMPARE(document.toPlainText(), text);
+}
+
+void TestRtf::survivesMalformedInput()
+{
+    const QList<QByteArray> samples = {fixture("tip_formats.rtf"), fixture("tip_plain.rtf"), richEditTip};
+    QTextDocument document;
+    for (const QByteArray &sample : samples)
+        for (qsizetype length = 5; length <= sample.size(); ++length)
+            QVERIFY(readRtf(sample.left(length), document));
+
+    QRandomGenerator random(20240501);
+    const QByteArray alphabet = "{}\\'*;0123456789abcdefuABC -\r\n\x80\xff";
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray mutated = samples.at(round % samples.size());
+        const int changes = 1 + random.bounded(20);
+        for (int i = 0; i < changes; ++i)
+            mutated[random.bounded(int(mutated.size()))] = alphabet.at(random.bounded(int(alphabet.size())));
+        mutated.replace(0, 5, "{\\rtf");
+        QVERIFY(readRtf(mutated, document));
+
+        QByteArray noise = "{\\rtf1";
+        for (int i = 0; i < 200; ++i)
+            noise += random.bounded(4) == 0 ? char(random.bounded(256)) : alphabet.at(random.bounded(int(alphabet.size())));
+        QVERIFY(readRtf(noise, document));
+    }
+
+    QVERIFY(readRtf("{\\rtf1" + QByteArray(200000, '{') + "deep" + QByteArray(200000, '}'), document));
+    QCOMPARE(document.toPlainText(), QString("deep"));
+    QVERIFY(readRtf("{\\rtf1\\uc999999999\\u1044 abc\\bin999999999999 x}", document));
+    QVERIFY(readRtf("{\\rtf1\\" + QByteArray(100000, 'a') + " x}", document));
+    QCOMPARE(document.toPlainText(), QString("x"));
+}
+
+void TestRtf::documentRoundTrip_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+
+    QTest::newRow("fonts, sizes, styles, colours")
+        << R"(<p style="font-family:'Times New Roman'; font-size:26pt; color:#008080"><b><i>Перед работой</i></b> проверьте</p>
+              <p style="font-family:'Liberation Sans'; font-size:10pt"><u>схему</u>, <s>зачёркнуто</s> и <span style="color:#ff0000">красное</span></p>)"
+        << QString();
+    QTest::newRow("alignment and line breaks")
+        << R"(<p align="center">Первая строка<br/>вторая</p><p align="right">справа</p><p align="justify">по ширине</p>)"
+        << QString();
+    QTest::newRow("outside Windows-1251") << R"(<p>U ≥ 0,9·Uн; α = 30°; 😀; Ω</p>)" << QString();
+    QTest::newRow("blanks, tabs, empty paragraphs")
+        << QString() << QString("   три пробела  впереди\n\n\tтаб и  два пробела  \n\n");
+    QTest::newRow("RTF's own characters") << QString() << QString("{скобки} и \\обратная\\ черта; точка с запятой");
+    QTest::newRow("empty document") << QString() << QString();
+}
+
+void TestRtf::documentRoundTrip()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    QTextDocument original;
+    if (html.isEmpty())
+        original.setPlainText(plain);
+    else
+        original.setHtml(html);
+
+    QTextDocument copy;
+    QVERIFY(readRtf(rtfFromDocument(original), copy));
+    QCOMPARE(textOf(copy), textOf(original));
+    QCOMPARE(describe(copy), describe(original));
+}
+
+void TestRtf::writesAsciiWithWindows1251Escapes()
+{
+    QTextDocument document;
+    document.setPlainText("Щит ≥");
+    const QByteArray rtf = rtfFromDocument(document);
+    QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
+    for (char c : rtf)
+        QVERIFY2(uchar(c) < 0x80, rtf.constData());
+    // Щ, и, т as \u with their Windows-1251 bytes; ≥ has none and falls back to "?".
+    QVERIFY2(rtf.contains("\\u1065\\'d9\\u1080\\'e8\\u1090\\'f2 \\u8805?"), rtf.constData());
+}
+
+void TestRtf::linesRoundTrip()
+{
+    const QStringList lines = {"", "   Фамилие:    Иванов", "", "{x} \\y", "конец  "};
+    QTextDocument document;
+    QVERIFY(readRtf(rtfFromLines(lines, "Courier New", 10), document));
+    QCOMPARE(document.toPlainText(), lines.join('\n'));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QCOMPARE(it.fragment().charFormat().fontFamilies().toStringList().value(0), QString("Courier New"));
+            QCOMPARE(it.fragment().charFormat().fontPointSize(), 10.0);
+        }
+    }
+}
+
+void TestRtf::unrtfReadsLines_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("protocol-like")
+        << QStringList{"", "", "", "", "",
+                       "                                               П Р О Т О К О Л",
+                       "",
+                       "                                 ТЕСТИРОВАНИЯ ЗНАНИЙ ПО ТЕМЕ:",
+                       "",
+                       "                Релейная защита",
+                       "       " + QString(61, '_'),
+                       "            Фамилие:                       Иванов",
+                       "            Отчество:                      ",
+                       "            Время тестирования (Мин.):         7:5",
+                       "                Председатель комиссии:"};
+    QTest::newRow("RTF's own characters") << QStringList{"{скобки}", "\\черта\\", "a;b"};
+    QTest::newRow("single line") << QStringList{"ё Ё № «»"};
+}
+
+void TestRtf::unrtfReadsLines()
+{
+    QFETCH(QStringList, lines);
+    QCOMPARE(unrtfLines(rtfFromLines(lines, "Courier New", 10)), lines);
+}
+
+void TestRtf::unrtfReadsDocument()
+{
+    QTextDocument document;
+    document.setHtml(R"(<p><b>Жирный</b> и <i>курсив</i>,  <span style="font-size:20pt; color:#ff0000">крупно</span></p><p>вторая</p>)");
+    QCOMPARE(unrtfLines(rtfFromDocument(document)), document.toPlainText().split('\n'));
+}
+
+QTEST_MAIN(TestRtf)
+#include "test_rtf.moc"
