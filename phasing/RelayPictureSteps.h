@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QString>
+
+// Steps the relay pictures (overcurrent, distance, negative-sequence) share on top of the drawing layer.
+
+// The three phase voltages as typed: magnitudes in volts, angles in degrees.
+struct VoltageFields {
+    QString magnitudeA, angleA, magnitudeB, angleB, magnitudeC, angleC;
+};
+
+// VoltageMag* and VoltageAngle* from the fields (number reading).
+void readVoltages(const VoltageFields &fields);
+
+// A voltage phasor at VoltageScale when its magnitude is positive, its tip recorded if asked.
+void drawVoltage(float magnitude, float angle, const QColor &color, const QString &label, QPoint labelOffset,
+                 bool recordItsTip = true);
+
+// A scaled current phasor when its magnitude is positive, labelled at its tip + (5, 5), its tip recorded.
+void drawCurrent(float magnitude, float angle, const QColor &color, const QString &label);

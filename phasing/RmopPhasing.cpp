@@ -1,0 +1,31 @@
+#include "phasing/RmopPhasing.h"
+
+#include "phasing/Canvas.h"
+#include "phasing/DrawingState.h"
+#include "phasing/PhasorLabels.h"
+
+namespace {
+constexpr int FullScaleCurrent = 100;
+}
+
+void drawRmopPhasing(Canvas *surface, const RmopInputs &in)
+{
+    PhasingState &s = phasingState();
+    readVoltages(in.voltages);
+    scaleCurrents(in.currents, in.polarityReversed, FullScaleCurrent);
+    s.SensitivityAngle = readWholeNumber(in.sensitivityAngle);
+    prepareSurface(surface);
+
+    using namespace PhasorLabel;
+    drawVoltage(s.VoltageMagA, s.VoltageAngleA, PhaseColor::A, VoltageA, {-30, 0});
+    drawVoltage(s.VoltageMagC, s.VoltageAngleC, PhaseColor::C, VoltageC, {15, -5});
+    drawVoltage(s.VoltageMagB, s.VoltageAngleB, PhaseColor::B, VoltageB, {-40, -5});
+    s.ActiveSurface->setPenColor(Qt::black);
+    drawCurrent(s.CurrentMagA, s.CurrentAngleA, PhaseColor::A, CurrentA);
+    drawCurrent(s.CurrentMagB, s.CurrentAngleB, PhaseColor::B, CurrentB);
+    drawCurrent(s.CurrentMagC, s.CurrentAngleC, PhaseColor::C, CurrentC);
+
+    // Referred to Ua even when Ua itself is not drawn.
+    const float lineAngle = s.VoltageAngleA - static_cast<float>(s.SensitivityAngle) + 90;
+    drawSensitivityLines(static_cast<float>(roundHalfEven(lineAngle)), {-4, 4});
+}

@@ -1,0 +1,63 @@
+#include "phasing/ShePhasing.h"
+
+#include "phasing/Canvas.h"
+#include "phasing/DifferenceConstruction.h"
+#include "phasing/DrawingState.h"
+#include "phasing/PhasorLabels.h"
+
+namespace {
+
+enum LineVoltage { LineAB, LineBC, LineCA };
+
+constexpr int FullScaleCurrent = 100;
+
+} // namespace
+
+void drawShePhasing(Canvas *surface, const SheInputs &in)
+{
+    PhasingState &s = phasingState();
+    readVoltages(in.voltages);
+    scaleCurrents(in.currents, in.polarityReversed, FullScaleCurrent);
+    s.SensitivityAngle = readWholeNumber(in.sensitivityAngle);
+    prepareSurface(surface);
+
+    using namespace PhasorLabel;
+    const float voltageScale = s.VoltageScale;
+    // The measured angle counts even when the resultant itself is too diagonal to be drawn.
+    float relayVoltageAngle = 0;
+    const auto relayVoltage = [&](const Difference &difference) {
+        drawDifference(difference);
+        relayVoltageAngle = s.VectorAngle;
+    };
+
+    drawVoltage(s.VoltageMagA, s.VoltageAngleA, PhaseColor::A, VoltageA, {-30, 0});
+    if (in.lineVoltage == LineAB)
+        relayVoltage({.guard = s.VoltageMagB > 0, .subtrahendMagnitude = s.VoltageMagB, .subtrahendScale = voltageScale,
+                      .subtrahendAngle = s.VoltageAngleB, .constructionLabel = VoltageABConstruction,
+                      .resultantLabel = VoltageAB, .labelOffset = {15, -20}, .tested = true});
+    drawVoltage(s.VoltageMagC, s.VoltageAngleC, PhaseColor::C, VoltageC, {15, -5});
+    if (in.lineVoltage == LineCA)
+        relayVoltage({.guard = s.VoltageMagC > 0, .subtrahendMagnitude = s.VoltageMagA, .subtrahendScale = voltageScale,
+                      .subtrahendAngle = s.VoltageAngleA, .constructionLabel = VoltageCA,
+                      .resultantLabel = VoltageCA, .labelOffset = {15, -20}, .tested = true});
+    drawVoltage(s.VoltageMagB, s.VoltageAngleB, PhaseColor::B, VoltageB, {-40, -5});
+    if (in.lineVoltage == LineBC)
+        relayVoltage({.guard = s.VoltageMagB > 0, .subtrahendMagnitude = s.VoltageMagC, .subtrahendScale = voltageScale,
+                      .subtrahendAngle = s.VoltageAngleC, .constructionLabel = VoltageBC,
+                      .resultantLabel = VoltageBC, .labelOffset = {5, -20}, .tested = true});
+
+    s.ActiveSurface->setPenColor(Qt::black);
+    drawCurrent(s.CurrentMagA, s.CurrentAngleA, PhaseColor::A, CurrentA);
+    drawDifference({.guard = s.CurrentMagB > 0, .subtrahendMagnitude = s.CurrentMagB, .subtrahendScale = 1,
+                    .subtrahendAngle = s.CurrentAngleB, .constructionLabel = CurrentAB,
+                    .resultantLabel = {}, .labelOffset = {15, -20}, .tested = true});
+    recordTip();
+    drawCurrent(s.CurrentMagB, s.CurrentAngleB, PhaseColor::B, CurrentB);
+    drawCurrent(s.CurrentMagC, s.CurrentAngleC, PhaseColor::C, CurrentC);
+
+    const QPoint hatchOffsets[3] = {{-4, 4}, {-4, -4}, {4, 4}};
+    if (in.lineVoltage < LineAB || in.lineVoltage > LineCA)
+        return;
+    const float lineAngle = relayVoltageAngle - static_cast<float>(s.SensitivityAngle) + 90;
+    drawSensitivityLines(static_cast<float>(roundHalfEven(lineAngle)), hatchOffsets[in.lineVoltage]);
+}
