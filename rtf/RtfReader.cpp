@@ -90,7 +90,7 @@ const QSet<QByteArray> &skippedDestinations()
 const QHash<QByteArray, char16_t> &characterWords()
 {
     static const QHash<QByteArray, char16_t> words = {
-        {"tab", u'\t'}, {"cell", u'\t'}, {"nestcell", u'\t'}, {"line", 0x2028},
+        {"tab", u'\t'}, {"line", 0x2028},
         {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022},
         {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
         {"emspace", 0x2003}, {"enspace", 0x2002}, {"qmspace", 0x2005},
@@ -151,6 +151,7 @@ private:
     void closeGroup()
     {
         flushBytes();
+        formatChanged = true;
         skipAfterUnicode = 0;
         if (untrackedDepth > 0) {
             --untrackedDepth;
@@ -356,6 +357,7 @@ private:
             skipAfterUnicode = s.unicodeSkip;
             return;
         }
+        formatChanged = true;
         if (consumeSkipped())
             return;
 
@@ -369,6 +371,8 @@ private:
             s.destination = Destination::Skip;
         } else if (word == "par" || word == "sect" || word == "page" || word == "row") {
             endParagraph();
+        } else if (word == "cell" || word == "nestcell") {
+            cellEnded = true; // cells of a row read as one line, separated by tabs
         } else if (const auto found = characterWords().constFind(word); found != characterWords().constEnd()) {
             character(*found);
         } else if (word == "ansicpg") {
@@ -480,9 +484,17 @@ private:
         s.highlight = 0;
     }
 
-    QTextCharFormat currentFormat() const
+    const QTextCharFormat &currentFormat()
     {
-        const GroupState &s = stack.back();
+        if (formatChanged) {
+            cachedFormat = formatOf(stack.back());
+            formatChanged = false;
+        }
+        return cachedFormat;
+    }
+
+    QTextCharFormat formatOf(const GroupState &s) const
+    {
         QTextCharFormat format;
         const QString family = fonts.value(s.font).family;
         if (!family.isEmpty())
@@ -514,7 +526,11 @@ private:
         }
         if (clean.isEmpty())
             return;
-        const QTextCharFormat format = currentFormat();
+        if (cellEnded) {
+            clean.prepend(u'\t');
+            cellEnded = false;
+        }
+        const QTextCharFormat &format = currentFormat();
         if (!pendingText.isEmpty() && format != pendingFormat)
             finishText();
         pendingFormat = format;
@@ -551,6 +567,7 @@ private:
     // \par ends a paragraph; the next one begins with the next text, so a closing \par adds no empty line.
     void endParagraph()
     {
+        cellEnded = false;
         finishText();
         startBlockIfPending();
         applyBlockFormat();
@@ -582,6 +599,9 @@ private:
     int bytesCodePage = 0;
     QString pendingText;
     QTextCharFormat pendingFormat;
+    QTextCharFormat cachedFormat;
+    bool formatChanged = true;
+    bool cellEnded = false;
     bool newBlockPending = false;
 };
 
@@ -601,9 +621,14 @@ bool readRtf(const QByteArray &rtf, QTextDocument &document)
 {
     if (!startsAsRtf(rtf))
         return false;
+    // Loading is no edit: like setHtml(), it leaves no undo steps and an unmodified document.
+    const bool undoRedo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
     RtfParser parser(rtf, document);
     parser.run();
+    document.setUndoRedoEnabled(undoRedo);
+    document.setModified(false);
     return true;
 }
 
@@ -614,4 +639,5 @@ void readRtfOrPlainText(const QByteArray &bytes, QTextDocument &document)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString asUtf8 = utf8.decode(bytes);
     document.setPlainText(utf8.hasError() ? decodeCodePage(bytes, 1251) : asUtf8);
+    document.setModified(false);
 }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 
@@ -130,6 +131,8 @@ private slots:
     void refusesWhatIsNotRtf();
     void showsOtherBytesAsPlainText_data();
     void showsOtherBytesAsPlainText();
+    void loadingIsNoEdit_data();
+    void loadingIsNoEdit();
     void survivesMalformedInput();
     void documentRoundTrip_data();
     void documentRoundTrip();
@@ -193,6 +196,8 @@ void TestRtf::readsText_data()
         << QByteArray(R"({\rtf1\ansi\ansicpg1251 \'d2\'e5\'ea\'f1\'f2\')") << QString("Текст");
     QTest::newRow("text after the document's end") << QByteArray(R"({\rtf1 a}}b})") << QString("a");
     QTest::newRow("unclosed groups") << QByteArray(R"({\rtf1 {\b a)") << QString("a");
+    QTest::newRow("table cells read as tabs")
+        << QByteArray(R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl a\cell b\cell\row\pard c\par})") << QString("a\tb\nc");
     QTest::newRow("runs of blanks") << QByteArray(R"({\rtf1\f0   a   b\'20\'20})") << QString("  a   b  ");
 }
 
@@ -328,6 +333,27 @@ void TestRtf::showsOtherBytesAsPlainText()
     QTextDocument document;
     readRtfOrPlainText(bytes, document);
     QCOMPARE(document.toPlainText(), text);
+}
+
+void TestRtf::loadingIsNoEdit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("RTF") << richEditTip;
+    QTest::newRow("plain text") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2");
+}
+
+// A tip just shown must not count as changed, nor be undone back to the previous tip.
+void TestRtf::loadingIsNoEdit()
+{
+    QFETCH(QByteArray, bytes);
+    QTextDocument document;
+    document.setPlainText("previous tip");
+    QTextCursor(&document).insertText("typed ");
+    QVERIFY(document.isModified());
+    readRtfOrPlainText(bytes, document);
+    QVERIFY(!document.isModified());
+    QVERIFY(!document.isUndoAvailable());
+    QVERIFY(document.isUndoRedoEnabled());
 }
 
 void TestRtf::survivesMalformedInput()
