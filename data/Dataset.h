@@ -93,9 +93,16 @@ signals:
     void afterCancel();
     void afterDelete();
     void stateChanged(Dataset::State state);
-    void currentValuesChanged();  // a value of the current row or buffer changed
+    void currentValuesChanged();  // a value of the current row or buffer changed, or another row became current
 
 private:
+    void makeCurrent(int row);
+    void loadCurrentBlobs();
+    void scrollTo(int row);
+    void checkActive() const;
+    void checkWritable() const;
+    int checkedField(const QString &field) const;
+
     struct Private;
     Connection &m_connection;
     std::unique_ptr<Private> d;

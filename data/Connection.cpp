@@ -1,0 +1,269 @@
+#include "data/Connection.h"
+
+#include "data/Dataset.h"
+#include "data/FirebirdApi.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <optional>
+#include <QtDebug>
+#include <ibase.h>
+
+using namespace Firebird;
+
+struct Connection::Private {
+    IAttachment *attachment = nullptr;
+    ITransaction *transaction = nullptr;
+    QList<Dataset *> datasets;
+};
+
+namespace {
+
+// "host:path", "host/port:path" and URL forms go to a server; anything else is a file the
+// embedded engine opens in this process.
+bool isServerLocation(const QString &location)
+{
+    if (location.contains(QLatin1String("://")))
+        return true;
+    const qsizetype colon = location.indexOf(u':');
+    return colon > 0 && !location.startsWith(u'/');
+}
+
+QByteArray physicalLocation(const QString &location)
+{
+    if (isServerLocation(location))
+        return location.toUtf8();
+    // The embedded engine resolves relative names against the current directory; doing it here
+    // keeps the error messages readable.
+    return QFileInfo(location).absoluteFilePath().toUtf8();
+}
+
+QByteArray dpb(IUtil *util, const QString &location, const QString &user, const QString &password, bool forCreate)
+{
+    fb::Status status;
+    IXpbBuilder *builder = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    builder->insertTag(&status, isc_dpb_utf8_filename);
+    if (!user.isEmpty())
+        builder->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
+    if (!password.isEmpty())
+        builder->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    builder->insertString(&status, isc_dpb_lc_ctype, "WIN1251");
+    builder->insertInt(&status, isc_dpb_sql_dialect, 3);
+    // A file path never falls back to a server on this machine, and a server location never
+    // opens the file in this process.
+    builder->insertString(&status, isc_dpb_config,
+                          isServerLocation(location) ? "Providers=Remote" : "Providers=Engine12");
+    if (forCreate) {
+        builder->insertInt(&status, isc_dpb_page_size, 8192);
+        builder->insertString(&status, isc_dpb_set_db_charset, "WIN1251");
+    }
+    const QByteArray bytes(reinterpret_cast<const char *>(builder->getBuffer(&status)),
+                           qsizetype(builder->getBufferLength(&status)));
+    builder->dispose();
+    return bytes;
+}
+
+DatabaseError notConnected()
+{
+    return DatabaseError(QStringLiteral("Нет соединения с базой данных."));
+}
+
+} // namespace
+
+Connection::Connection(QObject *parent)
+    : QObject(parent), d(std::make_unique<Private>())
+{
+}
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (const DatabaseError &error) {
+        qWarning().noquote() << "Closing the database connection failed:" << error.message();
+    }
+}
+
+void Connection::setDatabase(const QString &location)
+{
+    m_database = location;
+}
+
+void Connection::setAccount(const QString &user, const QString &password)
+{
+    m_user = user;
+    m_password = password;
+}
+
+void Connection::open()
+{
+    if (d->attachment)
+        return;
+    if (m_database.isEmpty())
+        throw DatabaseError(QStringLiteral("Не указано расположение базы данных."));
+    fb::guarded([&] {
+        fb::Status status;
+        const QByteArray parameters = dpb(fb::util(), m_database, m_user, m_password, false);
+        IProvider *provider = fb::master()->getDispatcher();
+        try {
+            d->attachment = provider->attachDatabase(&status, physicalLocation(m_database).constData(),
+                                                     unsigned(parameters.size()),
+                                                     reinterpret_cast<const unsigned char *>(parameters.constData()));
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+        provider->release();
+    });
+}
+
+void Connection::create()
+{
+    if (d->attachment)
+        throw DatabaseError(QStringLiteral("Соединение уже открыто; новую базу данных создать нельзя."));
+    if (m_database.isEmpty())
+        throw DatabaseError(QStringLiteral("Не указано расположение базы данных."));
+    fb::guarded([&] {
+        fb::Status status;
+        const QByteArray parameters = dpb(fb::util(), m_database, m_user, m_password, true);
+        IProvider *provider = fb::master()->getDispatcher();
+        try {
+            d->attachment = provider->createDatabase(&status, physicalLocation(m_database).constData(),
+                                                     unsigned(parameters.size()),
+                                                     reinterpret_cast<const unsigned char *>(parameters.constData()));
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+        provider->release();
+    });
+}
+
+void Connection::close()
+{
+    if (!d->attachment)
+        return;
+    emit aboutToClose();
+    const QList<Dataset *> datasets = d->datasets;
+    for (Dataset *dataset : datasets)
+        dataset->close();
+
+    std::optional<DatabaseError> failure;
+    try {
+        commit();
+    } catch (const DatabaseError &error) {
+        failure = error;
+        try {
+            rollback();
+        } catch (const DatabaseError &) {
+        }
+        if (d->transaction) {
+            d->transaction->release();
+            d->transaction = nullptr;
+        }
+    }
+    try {
+        fb::guarded([&] {
+            fb::Status status;
+            d->attachment->detach(&status);
+            d->attachment = nullptr;
+        });
+    } catch (const DatabaseError &error) {
+        if (!failure)
+            failure = error;
+        d->attachment->release();
+        d->attachment = nullptr;
+    }
+    if (failure)
+        throw *failure;
+}
+
+bool Connection::isOpen() const
+{
+    return d->attachment != nullptr;
+}
+
+void Connection::commit()
+{
+    if (!d->transaction)
+        return;
+    fb::guarded([&] {
+        fb::Status status;
+        d->transaction->commit(&status);
+        d->transaction = nullptr;
+    });
+}
+
+void Connection::rollback()
+{
+    if (!d->transaction)
+        return;
+    fb::guarded([&] {
+        fb::Status status;
+        d->transaction->rollback(&status);
+        d->transaction = nullptr;
+    });
+}
+
+IAttachment *Connection::attachment() const
+{
+    if (!d->attachment)
+        throw notConnected();
+    return d->attachment;
+}
+
+ITransaction *Connection::transaction()
+{
+    if (!d->attachment)
+        throw notConnected();
+    if (d->transaction)
+        return d->transaction;
+    fb::guarded([&] {
+        fb::Status status;
+        if (m_kind == TransactionKind::ServerDefault) {
+            d->transaction = d->attachment->startTransaction(&status, 0, nullptr);
+            return;
+        }
+        IXpbBuilder *tpb = fb::util()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&status, isc_tpb_write);
+        tpb->insertTag(&status, isc_tpb_read_committed);
+        tpb->insertTag(&status, isc_tpb_rec_version);
+        tpb->insertTag(&status, isc_tpb_nowait);
+        try {
+            d->transaction = d->attachment->startTransaction(&status, tpb->getBufferLength(&status),
+                                                             tpb->getBuffer(&status));
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
+        tpb->dispose();
+    });
+    return d->transaction;
+}
+
+IMaster *Connection::master() const
+{
+    return fb::master();
+}
+
+void Connection::registerDataset(Dataset *dataset)
+{
+    if (!d->datasets.contains(dataset))
+        d->datasets.append(dataset);
+}
+
+void Connection::unregisterDataset(Dataset *dataset)
+{
+    d->datasets.removeAll(dataset);
+}
+
+void Connection::datasetClosed(Dataset *)
+{
+    if (!m_commitOnLastClose || !d->transaction)
+        return;
+    for (const Dataset *other : std::as_const(d->datasets)) {
+        if (other->isActive())
+            return;
+    }
+    commit();
+}

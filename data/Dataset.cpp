@@ -1,0 +1,711 @@
+#include "data/Dataset.h"
+
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/FirebirdQuery.h"
+#include "data/Identifier.h"
+#include "data/Statement.h"
+
+#include <QCache>
+#include <algorithm>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+constexpr int BlobFieldType = 261;
+constexpr int CharFieldType = 14;
+constexpr int VarcharFieldType = 37;
+constexpr int TextBlobSubType = 1;
+// Blob values of recently current rows, in bytes; the current row's own blobs are kept apart.
+constexpr qsizetype BlobCacheBytes = 4 * 1024 * 1024;
+
+struct Field {
+    QString name;
+    bool blob = false;
+    bool binary = false;
+    int width = 0;
+};
+
+struct Row {
+    QByteArray key;       // RDB$DB_KEY; empty for a row being inserted
+    QVariantList values;  // blob slots stay empty: blobs live in the current-row store and the cache
+};
+
+QString quotedField(const QString &name)
+{
+    return u'"' + name + u'"';
+}
+
+qsizetype blobBytes(const QVariantList &values)
+{
+    qsizetype total = 0;
+    for (const QVariant &value : values)
+        total += value.typeId() == QMetaType::QString ? value.toString().size() * 2 : value.toByteArray().size();
+    return total + 64;
+}
+
+} // namespace
+
+struct Dataset::Private {
+    QPointer<Connection> connection;
+    QString tableName;
+    QString orderBy;
+    QString filter;
+    bool readOnly = false;
+
+    State state = State::Inactive;
+    QList<Field> fields;
+    QList<int> blobFields;  // field indexes of the blob columns, in order
+    QList<Row> rows;
+    int current = -1;
+    bool bof = true;
+    bool eof = true;
+
+    QVariantList buffer;  // all fields while editing or inserting
+    QSet<int> modified;
+
+    QByteArray currentBlobsKey;
+    QVariantList currentBlobs;  // one value per blob field, for the current row
+    QCache<QByteArray, QVariantList> blobCache{BlobCacheBytes};
+    std::unique_ptr<FirebirdQuery> blobQuery;
+    qint64 blobReads = 0;
+
+    bool editing() const { return state == State::Edit || state == State::Insert; }
+};
+
+Dataset::Dataset(Connection &connection, QObject *parent)
+    : QAbstractTableModel(parent), m_connection(connection), d(std::make_unique<Private>())
+{
+    d->connection = &connection;
+    connection.registerDataset(this);
+}
+
+Dataset::~Dataset()
+{
+    if (d->connection) {
+        try {
+            close();
+        } catch (const DatabaseError &) {
+            // The connection's own close reports what failed; a dying view has no one to tell.
+        }
+        d->connection->unregisterDataset(this);
+    }
+}
+
+void Dataset::setTableName(const QString &name)
+{
+    d->tableName = checkedTableName(name);
+}
+
+QString Dataset::tableName() const
+{
+    return d->tableName;
+}
+
+void Dataset::setOrderBy(const QString &field)
+{
+    if (!field.isEmpty() && !isPlainIdentifier(field))
+        throw DatabaseError(QStringLiteral("Недопустимое имя поля сортировки «%1».").arg(field));
+    d->orderBy = field.toUpper();
+}
+
+QString Dataset::orderBy() const
+{
+    return d->orderBy;
+}
+
+void Dataset::setFilter(const QString &rowCondition)
+{
+    d->filter = rowCondition;
+}
+
+QString Dataset::filter() const
+{
+    return d->filter;
+}
+
+void Dataset::setReadOnly(bool readOnly)
+{
+    d->readOnly = readOnly;
+}
+
+bool Dataset::isReadOnly() const
+{
+    return d->readOnly;
+}
+
+static QList<Field> readFields(Connection &connection, const QString &table)
+{
+    Statement statement(connection, QStringLiteral(
+        "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "WHERE RF.RDB$RELATION_NAME = ? ORDER BY RF.RDB$FIELD_POSITION"));
+    statement.execute({table});
+    QList<Field> fields;
+    for (const QVariantList &row : statement.rows()) {
+        Field field;
+        field.name = row.at(0).toString();
+        const int type = row.at(1).toInt();
+        field.blob = type == BlobFieldType;
+        field.binary = field.blob && row.at(2).toInt() != TextBlobSubType;
+        if (type == CharFieldType || type == VarcharFieldType)
+            field.width = row.at(3).isValid() ? row.at(3).toInt() : row.at(4).toInt();
+        fields.append(field);
+    }
+    return fields;
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    if (d->tableName.isEmpty())
+        throw DatabaseError(QStringLiteral("Не задано имя таблицы."));
+    Connection &connection = m_connection;
+    const QString table = quotedTableName(d->tableName);
+
+    QList<Field> fields = readFields(connection, d->tableName);
+    if (fields.isEmpty()) {
+        // Let the server name the problem in its own words.
+        Statement(connection, QStringLiteral("SELECT 1 FROM ") + table).execute();
+        throw DatabaseError(QStringLiteral("Таблица «%1» не найдена.").arg(d->tableName));
+    }
+
+    QStringList shortNames{QStringLiteral("RDB$DB_KEY")};
+    QStringList blobNames;
+    QList<int> blobFields;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).blob) {
+            blobNames.append(quotedField(fields.at(i).name));
+            blobFields.append(i);
+        } else {
+            shortNames.append(quotedField(fields.at(i).name));
+        }
+    }
+    QString sql = QStringLiteral("SELECT ") + shortNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
+    if (!d->filter.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE (") + d->filter + u')';
+    if (!d->orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + quotedField(d->orderBy);
+
+    FirebirdQuery select(connection, sql);
+    const QList<QVariantList> fetched = select.run();
+    std::unique_ptr<FirebirdQuery> blobQuery;
+    if (!blobNames.isEmpty())
+        blobQuery = std::make_unique<FirebirdQuery>(
+            connection, QStringLiteral("SELECT ") + blobNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+                            + QStringLiteral(" WHERE RDB$DB_KEY = ?"));
+
+    beginResetModel();
+    d->fields = fields;
+    d->blobFields = blobFields;
+    d->rows.clear();
+    d->rows.reserve(fetched.size());
+    for (const QVariantList &values : fetched) {
+        Row row;
+        row.key = values.at(0).toByteArray();
+        row.values.reserve(fields.size());
+        int next = 1;
+        for (const Field &field : std::as_const(fields))
+            row.values.append(field.blob ? QVariant() : values.at(next++));
+        d->rows.append(std::move(row));
+    }
+    d->blobQuery = std::move(blobQuery);
+    d->blobCache.clear();
+    d->currentBlobsKey.clear();
+    d->currentBlobs.clear();
+    d->state = State::Browse;
+    d->current = -1;
+    endResetModel();
+
+    makeCurrent(d->rows.isEmpty() ? -1 : 0);
+    d->bof = true;
+    d->eof = d->rows.isEmpty();
+    emit stateChanged(d->state);
+    emit afterOpen();
+    emit afterScroll();
+    emit currentValuesChanged();
+}
+
+void Dataset::close()
+{
+    if (!isActive())
+        return;
+    beginResetModel();
+    d->state = State::Inactive;
+    d->rows.clear();
+    d->fields.clear();
+    d->blobFields.clear();
+    d->current = -1;
+    d->bof = d->eof = true;
+    d->buffer.clear();
+    d->modified.clear();
+    d->blobQuery.reset();
+    d->blobCache.clear();
+    d->currentBlobsKey.clear();
+    d->currentBlobs.clear();
+    endResetModel();
+    emit stateChanged(d->state);
+    emit afterClose();
+    if (d->connection)
+        d->connection->datasetClosed(this);
+}
+
+bool Dataset::isActive() const
+{
+    return d->state != State::Inactive;
+}
+
+void Dataset::refresh()
+{
+    close();
+    open();
+}
+
+Dataset::State Dataset::state() const
+{
+    return d->state;
+}
+
+int Dataset::recordCount() const
+{
+    return int(d->rows.size());
+}
+
+int Dataset::currentRow() const
+{
+    return d->current;
+}
+
+bool Dataset::isEmpty() const
+{
+    return d->rows.isEmpty();
+}
+
+bool Dataset::isBof() const
+{
+    return d->bof;
+}
+
+bool Dataset::isEof() const
+{
+    return d->eof;
+}
+
+void Dataset::makeCurrent(int row)
+{
+    d->current = row;
+    loadCurrentBlobs();
+}
+
+void Dataset::loadCurrentBlobs()
+{
+    if (d->blobFields.isEmpty())
+        return;
+    const QByteArray key = d->current >= 0 ? d->rows.at(d->current).key : QByteArray();
+    if (!key.isEmpty() && key == d->currentBlobsKey)
+        return;
+    if (!d->currentBlobsKey.isEmpty())
+        d->blobCache.insert(d->currentBlobsKey, new QVariantList(d->currentBlobs), blobBytes(d->currentBlobs));
+    d->currentBlobsKey = key;
+    d->currentBlobs = QVariantList(d->blobFields.size());
+    if (key.isEmpty())
+        return;
+    if (QVariantList *cached = d->blobCache.object(key)) {
+        d->currentBlobs = *cached;
+        return;
+    }
+    const QList<QVariantList> found = d->blobQuery->run({key});
+    if (found.isEmpty())
+        return;  // deleted by another user meanwhile
+    d->currentBlobs = found.first();
+    for (const QVariant &value : std::as_const(d->currentBlobs)) {
+        if (value.isValid())
+            ++d->blobReads;
+    }
+}
+
+void Dataset::checkActive() const
+{
+    if (!isActive())
+        throw DatabaseError(QStringLiteral("Таблица «%1» не открыта.").arg(d->tableName));
+}
+
+void Dataset::checkWritable() const
+{
+    checkActive();
+    if (d->readOnly)
+        throw DatabaseError(QStringLiteral("Таблица «%1» открыта только для чтения: изменять её сейчас нельзя.").arg(d->tableName));
+}
+
+void Dataset::scrollTo(int row)
+{
+    checkActive();
+    if (d->editing())
+        post();
+    if (row != d->current) {
+        makeCurrent(row);
+        emit afterScroll();
+        emit currentValuesChanged();
+    }
+}
+
+void Dataset::first()
+{
+    scrollTo(d->rows.isEmpty() ? -1 : 0);
+    d->bof = true;
+    d->eof = d->rows.isEmpty();
+}
+
+void Dataset::last()
+{
+    scrollTo(int(d->rows.size()) - 1);
+    d->eof = true;
+    d->bof = d->rows.isEmpty();
+}
+
+void Dataset::next()
+{
+    checkActive();
+    if (d->editing())
+        post();
+    if (d->current + 1 < d->rows.size()) {
+        scrollTo(d->current + 1);
+        d->bof = d->eof = false;
+    } else {
+        d->eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    checkActive();
+    if (d->editing())
+        post();
+    if (d->current > 0) {
+        scrollTo(d->current - 1);
+        d->bof = d->eof = false;
+    } else {
+        d->bof = true;
+    }
+}
+
+void Dataset::moveTo(int row)
+{
+    checkActive();
+    if (d->rows.isEmpty())
+        return first();
+    scrollTo(qBound(0, row, int(d->rows.size()) - 1));
+    d->bof = d->eof = false;
+}
+
+bool Dataset::locate(const QString &field, const QString &prefix)
+{
+    checkActive();
+    const int column = checkedField(field);
+    if (d->fields.at(column).blob)
+        throw DatabaseError(QStringLiteral("Поиск по полю «%1» невозможен.").arg(d->fields.at(column).name));
+    if (d->editing())
+        post();
+    for (int row = 0; row < d->rows.size(); ++row) {
+        const QVariant &value = d->rows.at(row).values.at(column);
+        if (value.isValid() && value.toString().startsWith(prefix, Qt::CaseInsensitive)) {
+            scrollTo(row);
+            d->bof = d->eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dataset::insert()
+{
+    checkWritable();
+    if (d->editing())
+        post();
+    const int at = qMax(d->current, 0);
+    beginInsertRows({}, at, at);
+    Row row;
+    row.values = QVariantList(d->fields.size());
+    d->rows.insert(at, row);
+    endInsertRows();
+    d->buffer = QVariantList(d->fields.size());
+    d->modified.clear();
+    d->state = State::Insert;
+    makeCurrent(at);
+    d->bof = d->eof = false;
+    emit stateChanged(d->state);
+    emit afterInsert();
+    emit afterScroll();
+    emit currentValuesChanged();
+}
+
+void Dataset::edit()
+{
+    checkWritable();
+    if (d->editing())
+        return;
+    if (d->current < 0)
+        throw DatabaseError(QStringLiteral("В таблице «%1» нет записей для изменения.").arg(d->tableName));
+    d->buffer = d->rows.at(d->current).values;
+    for (int i = 0; i < d->blobFields.size(); ++i)
+        d->buffer[d->blobFields.at(i)] = d->currentBlobs.value(i);
+    d->modified.clear();
+    d->state = State::Edit;
+    emit stateChanged(d->state);
+    emit afterEdit();
+}
+
+void Dataset::post()
+{
+    checkActive();
+    if (!d->editing())
+        return;
+    Connection &connection = m_connection;
+    const QString table = quotedTableName(d->tableName);
+
+    QVariantList stored = d->buffer;
+    for (int i = 0; i < d->fields.size(); ++i) {
+        const Field &field = d->fields.at(i);
+        if (field.width > 0 && stored.at(i).typeId() == QMetaType::QString)
+            stored[i] = stored.at(i).toString().left(field.width);
+    }
+    QList<int> columns(d->modified.cbegin(), d->modified.cend());
+    std::sort(columns.begin(), columns.end());
+
+    QByteArray key = d->rows.at(d->current).key;
+    if (d->state == State::Edit) {
+        if (!columns.isEmpty()) {
+            QStringList assignments;
+            QVariantList parameters;
+            for (int column : std::as_const(columns)) {
+                assignments.append(quotedField(d->fields.at(column).name) + QStringLiteral(" = ?"));
+                parameters.append(stored.at(column));
+            }
+            parameters.append(key);
+            Statement update(connection, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
+                                             + assignments.join(QStringLiteral(", "))
+                                             + QStringLiteral(" WHERE RDB$DB_KEY = ? RETURNING RDB$DB_KEY"));
+            if (!update.scalar(parameters).isValid())
+                throw DatabaseError(QStringLiteral("Запись таблицы «%1» удалена другим пользователем; изменения не сохранены.")
+                                        .arg(d->tableName));
+        }
+    } else {
+        QStringList names, marks;
+        QVariantList parameters;
+        for (int column : std::as_const(columns)) {
+            names.append(quotedField(d->fields.at(column).name));
+            marks.append(QStringLiteral("?"));
+            parameters.append(stored.at(column));
+        }
+        const QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES RETURNING RDB$DB_KEY")
+            : QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                  + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING RDB$DB_KEY");
+        key = Statement(connection, sql).scalar(parameters).toByteArray();
+    }
+
+    Row &row = d->rows[d->current];
+    if (d->state == State::Insert)
+        row.key = key;
+    for (int i = 0; i < d->fields.size(); ++i) {
+        if (!d->fields.at(i).blob && (d->state == State::Insert || d->modified.contains(i)))
+            row.values[i] = stored.at(i);
+    }
+    d->blobCache.remove(key);
+    d->currentBlobsKey = key;
+    d->currentBlobs = QVariantList(d->blobFields.size());
+    for (int i = 0; i < d->blobFields.size(); ++i)
+        d->currentBlobs[i] = stored.at(d->blobFields.at(i));
+
+    d->buffer.clear();
+    d->modified.clear();
+    d->state = State::Browse;
+    emit dataChanged(index(d->current, 0), index(d->current, int(d->fields.size()) - 1));
+    emit stateChanged(d->state);
+    emit afterPost();
+    emit currentValuesChanged();
+}
+
+void Dataset::cancel()
+{
+    if (!d->editing())
+        return;
+    const bool inserting = d->state == State::Insert;
+    d->buffer.clear();
+    d->modified.clear();
+    d->state = State::Browse;
+    if (inserting) {
+        const int at = d->current;
+        beginRemoveRows({}, at, at);
+        d->rows.removeAt(at);
+        endRemoveRows();
+        makeCurrent(d->rows.isEmpty() ? -1 : qMin(at, int(d->rows.size()) - 1));
+    } else {
+        emit dataChanged(index(d->current, 0), index(d->current, int(d->fields.size()) - 1));
+    }
+    emit stateChanged(d->state);
+    emit afterCancel();
+    if (inserting)
+        emit afterScroll();
+    emit currentValuesChanged();
+}
+
+void Dataset::remove()
+{
+    checkWritable();
+    if (d->state == State::Insert)
+        return cancel();
+    if (d->current < 0)
+        throw DatabaseError(QStringLiteral("В таблице «%1» нет записей для удаления.").arg(d->tableName));
+    if (d->state == State::Edit)
+        cancel();
+    const int at = d->current;
+    const QByteArray key = d->rows.at(at).key;
+    Statement(m_connection, QStringLiteral("DELETE FROM ") + quotedTableName(d->tableName)
+                                + QStringLiteral(" WHERE RDB$DB_KEY = ?"))
+        .execute({key});
+    beginRemoveRows({}, at, at);
+    d->rows.removeAt(at);
+    endRemoveRows();
+    d->blobCache.remove(key);
+    if (d->currentBlobsKey == key) {
+        d->currentBlobsKey.clear();
+        d->currentBlobs.clear();
+    }
+    makeCurrent(d->rows.isEmpty() ? -1 : qMin(at, int(d->rows.size()) - 1));
+    d->bof = d->current <= 0;
+    d->eof = d->rows.isEmpty();
+    emit afterDelete();
+    emit afterScroll();
+    emit currentValuesChanged();
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList names;
+    for (const Field &field : std::as_const(d->fields))
+        names.append(field.name);
+    return names;
+}
+
+int Dataset::fieldIndex(const QString &field) const
+{
+    for (int i = 0; i < d->fields.size(); ++i) {
+        if (d->fields.at(i).name.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Dataset::checkedField(const QString &field) const
+{
+    const int column = fieldIndex(field);
+    if (column < 0)
+        throw DatabaseError(QStringLiteral("В таблице «%1» нет поля «%2».").arg(d->tableName, field));
+    return column;
+}
+
+bool Dataset::isBlobField(const QString &field) const
+{
+    const int column = fieldIndex(field);
+    return column >= 0 && d->fields.at(column).blob;
+}
+
+bool Dataset::isBinaryField(const QString &field) const
+{
+    const int column = fieldIndex(field);
+    return column >= 0 && d->fields.at(column).binary;
+}
+
+int Dataset::fieldWidth(const QString &field) const
+{
+    const int column = fieldIndex(field);
+    return column >= 0 ? d->fields.at(column).width : 0;
+}
+
+QVariant Dataset::value(const QString &field) const
+{
+    checkActive();
+    const int column = checkedField(field);
+    if (d->editing())
+        return d->buffer.at(column);
+    if (d->current < 0)
+        return {};
+    if (d->fields.at(column).blob)
+        return d->currentBlobs.value(int(d->blobFields.indexOf(column)));
+    return d->rows.at(d->current).values.at(column);
+}
+
+void Dataset::setValue(const QString &field, const QVariant &value)
+{
+    checkWritable();
+    const int column = checkedField(field);
+    if (!d->editing())
+        edit();
+    d->buffer[column] = value;
+    d->modified.insert(column);
+    emit dataChanged(index(d->current, column), index(d->current, column));
+    emit currentValuesChanged();
+}
+
+bool Dataset::isModified() const
+{
+    return d->editing() && !d->modified.isEmpty();
+}
+
+int Dataset::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(d->rows.size());
+}
+
+int Dataset::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(d->fields.size());
+}
+
+QVariant Dataset::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= d->rows.size() || index.column() >= d->fields.size())
+        return {};
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || d->fields.at(index.column()).blob)
+        return {};
+    if (index.row() == d->current && d->editing())
+        return d->buffer.at(index.column());
+    return d->rows.at(index.row()).values.at(index.column());
+}
+
+bool Dataset::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || d->fields.at(index.column()).blob)
+        return false;
+    if (index.row() != d->current)
+        moveTo(index.row());
+    setValue(d->fields.at(index.column()).name, value);
+    return true;
+}
+
+Qt::ItemFlags Dataset::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (!d->readOnly && !d->fields.at(index.column()).blob)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+QVariant Dataset::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return section < d->fields.size() ? QVariant(d->fields.at(section).name) : QVariant();
+}
+
+qint64 Dataset::blobReads() const
+{
+    return d->blobReads;
+}

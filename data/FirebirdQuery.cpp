@@ -1,0 +1,355 @@
+#include "data/FirebirdQuery.h"
+
+#include "data/Connection.h"
+#include "data/FirebirdApi.h"
+#include "data/Windows1251.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+#include <cstring>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+
+constexpr unsigned BlobChunk = 32768;
+constexpr unsigned CharsetOctets = 1;
+
+QVariant readBlob(Connection &connection, const ISC_QUAD &id, bool text)
+{
+    fb::Status status;
+    IBlob *blob = connection.attachment()->openBlob(&status, connection.transaction(), const_cast<ISC_QUAD *>(&id), 0, nullptr);
+    QByteArray bytes;
+    try {
+        char chunk[BlobChunk];
+        for (;;) {
+            unsigned got = 0;
+            const int result = blob->getSegment(&status, BlobChunk, chunk, &got);
+            if (result == IStatus::RESULT_NO_DATA)
+                break;
+            bytes.append(chunk, got);
+        }
+        blob->close(&status);
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    if (text)
+        return fromWindows1251(bytes);
+    return bytes;
+}
+
+ISC_QUAD writeBlob(Connection &connection, const QByteArray &bytes)
+{
+    fb::Status status;
+    ISC_QUAD id{};
+    IBlob *blob = connection.attachment()->createBlob(&status, connection.transaction(), &id, 0, nullptr);
+    try {
+        for (qsizetype at = 0; at < bytes.size(); at += BlobChunk) {
+            const unsigned length = unsigned(qMin<qsizetype>(BlobChunk, bytes.size() - at));
+            blob->putSegment(&status, length, bytes.constData() + at);
+        }
+        blob->close(&status);
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    return id;
+}
+
+bool isNullValue(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QByteArray textBytes(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    return toWindows1251(value.toString());
+}
+
+double scaled(qint64 raw, int scale)
+{
+    return double(raw) * std::pow(10.0, scale);
+}
+
+QVariant decodeColumn(Connection &connection, IMessageMetadata *meta, unsigned index, const unsigned char *row)
+{
+    fb::Status status;
+    const unsigned nullOffset = meta->getNullOffset(&status, index);
+    if (*reinterpret_cast<const ISC_SHORT *>(row + nullOffset))
+        return {};
+    const unsigned char *data = row + meta->getOffset(&status, index);
+    const unsigned type = meta->getType(&status, index) & ~1u;
+    const int scale = meta->getScale(&status, index);
+    switch (type) {
+    case SQL_TEXT: {
+        const unsigned length = meta->getLength(&status, index);
+        if (meta->getCharSet(&status, index) == CharsetOctets)
+            return QByteArray(reinterpret_cast<const char *>(data), length);
+        return fromWindows1251(reinterpret_cast<const char *>(data), length);
+    }
+    case SQL_VARYING: {
+        ISC_USHORT length;
+        std::memcpy(&length, data, sizeof length);
+        const char *text = reinterpret_cast<const char *>(data + sizeof length);
+        if (meta->getCharSet(&status, index) == CharsetOctets)
+            return QByteArray(text, length);
+        return fromWindows1251(text, length);
+    }
+    case SQL_SHORT: {
+        ISC_SHORT v;
+        std::memcpy(&v, data, sizeof v);
+        return scale ? QVariant(scaled(v, scale)) : QVariant(int(v));
+    }
+    case SQL_LONG: {
+        ISC_LONG v;
+        std::memcpy(&v, data, sizeof v);
+        return scale ? QVariant(scaled(v, scale)) : QVariant(int(v));
+    }
+    case SQL_INT64: {
+        ISC_INT64 v;
+        std::memcpy(&v, data, sizeof v);
+        return scale ? QVariant(scaled(v, scale)) : QVariant(qlonglong(v));
+    }
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, data, sizeof v);
+        return double(v);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v;
+        std::memcpy(&v, data, sizeof v);
+        return v;
+    }
+    case SQL_BOOLEAN:
+        return bool(*data);
+    case SQL_TYPE_DATE: {
+        ISC_DATE v;
+        std::memcpy(&v, data, sizeof v);
+        unsigned y, m, day;
+        fb::util()->decodeDate(v, &y, &m, &day);
+        return QDate(int(y), int(m), int(day));
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME v;
+        std::memcpy(&v, data, sizeof v);
+        unsigned h, m, s, fractions;
+        fb::util()->decodeTime(v, &h, &m, &s, &fractions);
+        return QTime(int(h), int(m), int(s), int(fractions / 10));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP v;
+        std::memcpy(&v, data, sizeof v);
+        unsigned y, mo, day, h, mi, s, fractions;
+        fb::util()->decodeDate(v.timestamp_date, &y, &mo, &day);
+        fb::util()->decodeTime(v.timestamp_time, &h, &mi, &s, &fractions);
+        return QDateTime(QDate(int(y), int(mo), int(day)), QTime(int(h), int(mi), int(s), int(fractions / 10)));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, data, sizeof id);
+        return readBlob(connection, id, meta->getSubType(&status, index) == isc_blob_text);
+    }
+    default:
+        return {};
+    }
+}
+
+QVariantList decodeRow(Connection &connection, IMessageMetadata *meta, const unsigned char *row)
+{
+    fb::Status status;
+    const unsigned count = meta->getCount(&status);
+    QVariantList values;
+    values.reserve(int(count));
+    for (unsigned i = 0; i < count; ++i)
+        values.append(decodeColumn(connection, meta, i, row));
+    return values;
+}
+
+// The message layout for these values: each slot keeps the server's type where that fits the value
+// (blobs, NULL) and otherwise carries the value's own type, which the server converts.
+IMessageMetadata *inputLayout(IMessageMetadata *described, const QVariantList &parameters)
+{
+    fb::Status status;
+    IMetadataBuilder *builder = described->getBuilder(&status);
+    try {
+        for (unsigned i = 0; i < unsigned(parameters.size()); ++i) {
+            const QVariant &value = parameters.at(int(i));
+            const unsigned serverType = described->getType(&status, i) & ~1u;
+            if (isNullValue(value) || serverType == SQL_BLOB)
+                continue;
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+                if (serverType == SQL_BOOLEAN)
+                    break;
+                [[fallthrough]];
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                builder->setType(&status, i, SQL_INT64 + 1);
+                builder->setLength(&status, i, sizeof(ISC_INT64));
+                builder->setScale(&status, i, 0);
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                builder->setType(&status, i, SQL_DOUBLE + 1);
+                builder->setLength(&status, i, sizeof(double));
+                builder->setScale(&status, i, 0);
+                break;
+            default: {
+                const qsizetype length = textBytes(value).size();
+                if (length > 32765)
+                    throw DatabaseError(QStringLiteral("Значение параметра слишком длинное: %1 байт.").arg(length));
+                builder->setType(&status, i, SQL_VARYING + 1);
+                builder->setLength(&status, i, unsigned(qMax<qsizetype>(length, 1)));
+                builder->setScale(&status, i, 0);
+                builder->setSubType(&status, i, 0);
+                break;
+            }
+            }
+        }
+        IMessageMetadata *layout = builder->getMetadata(&status);
+        builder->release();
+        return layout;
+    } catch (...) {
+        builder->release();
+        throw;
+    }
+}
+
+void encodeParameter(Connection &connection, IMessageMetadata *layout, unsigned index, const QVariant &value,
+                     unsigned char *message)
+{
+    fb::Status status;
+    auto *nullFlag = reinterpret_cast<ISC_SHORT *>(message + layout->getNullOffset(&status, index));
+    unsigned char *data = message + layout->getOffset(&status, index);
+    if (isNullValue(value)) {
+        *nullFlag = -1;
+        return;
+    }
+    *nullFlag = 0;
+    switch (layout->getType(&status, index) & ~1u) {
+    case SQL_BLOB: {
+        const ISC_QUAD id = writeBlob(connection, textBytes(value));
+        std::memcpy(data, &id, sizeof id);
+        break;
+    }
+    case SQL_INT64: {
+        const ISC_INT64 v = value.toLongLong();
+        std::memcpy(data, &v, sizeof v);
+        break;
+    }
+    case SQL_DOUBLE: {
+        const double v = value.toDouble();
+        std::memcpy(data, &v, sizeof v);
+        break;
+    }
+    case SQL_BOOLEAN:
+        *data = value.toBool() ? 1 : 0;
+        break;
+    case SQL_VARYING: {
+        const QByteArray bytes = textBytes(value);
+        const ISC_USHORT length = ISC_USHORT(bytes.size());
+        std::memcpy(data, &length, sizeof length);
+        std::memcpy(data + sizeof length, bytes.constData(), size_t(bytes.size()));
+        break;
+    }
+    default:
+        throw DatabaseError(QStringLiteral("Тип параметра %1 не поддерживается.").arg(index + 1));
+    }
+}
+
+} // namespace
+
+FirebirdQuery::FirebirdQuery(Connection &connection, const QString &sql)
+    : m_connection(connection)
+{
+    const QByteArray text = toWindows1251(sql);
+    fb::guarded([&] {
+        fb::Status status;
+        m_statement = connection.attachment()->prepare(&status, connection.transaction(), unsigned(text.size()),
+                                                       text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        m_input = m_statement->getInputMetadata(&status);
+        m_output = m_statement->getOutputMetadata(&status);
+        m_hasCursor = m_statement->getFlags(&status) & IStatement::FLAG_HAS_CURSOR;
+        const unsigned count = m_output->getCount(&status);
+        for (unsigned i = 0; i < count; ++i)
+            m_columns.append(fromWindows1251(QByteArray(m_output->getAlias(&status, i))));
+    });
+}
+
+FirebirdQuery::~FirebirdQuery()
+{
+    if (m_input)
+        m_input->release();
+    if (m_output)
+        m_output->release();
+    if (m_statement) {
+        try {
+            fb::Status status;
+            m_statement->free(&status);
+        } catch (const FbException &) {
+            m_statement->release();
+        }
+    }
+}
+
+bool FirebirdQuery::returnsRows() const
+{
+    return m_hasCursor;
+}
+
+QList<QVariantList> FirebirdQuery::run(const QVariantList &parameters, int maxRows)
+{
+    return fb::guarded([&] {
+        fb::Status status;
+        const unsigned expected = m_input->getCount(&status);
+        if (unsigned(parameters.size()) != expected)
+            throw DatabaseError(QStringLiteral("Запросу нужно параметров: %1, передано: %2.").arg(expected).arg(parameters.size()));
+
+        IMessageMetadata *layout = inputLayout(m_input, parameters);
+        QByteArray message(qsizetype(layout->getMessageLength(&status)), '\0');
+        QList<QVariantList> rows;
+        try {
+            for (unsigned i = 0; i < expected; ++i)
+                encodeParameter(m_connection, layout, i, parameters.at(int(i)),
+                                reinterpret_cast<unsigned char *>(message.data()));
+
+            ITransaction *transaction = m_connection.transaction();
+            QByteArray row(qsizetype(m_output->getMessageLength(&status)), '\0');
+            auto *rowData = reinterpret_cast<unsigned char *>(row.data());
+            if (m_hasCursor) {
+                IResultSet *cursor = m_statement->openCursor(&status, transaction, layout, message.data(), m_output, 0);
+                try {
+                    while ((maxRows < 0 || rows.size() < maxRows)
+                           && cursor->fetchNext(&status, rowData) == IStatus::RESULT_OK)
+                        rows.append(decodeRow(m_connection, m_output, rowData));
+                    cursor->close(&status);
+                } catch (...) {
+                    cursor->release();
+                    throw;
+                }
+            } else {
+                const bool hasOutput = m_output->getCount(&status) > 0;
+                m_statement->execute(&status, transaction, layout, message.data(), hasOutput ? m_output : nullptr,
+                                     hasOutput ? rowData : nullptr);
+                if (hasOutput)
+                    rows.append(decodeRow(m_connection, m_output, rowData));
+            }
+        } catch (...) {
+            layout->release();
+            throw;
+        }
+        layout->release();
+        return rows;
+    });
+}

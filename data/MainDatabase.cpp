@@ -1,0 +1,69 @@
+#include "data/MainDatabase.h"
+
+#include "data/Settings.h"
+
+MainDatabase::MainDatabase(QObject *parent)
+    : QObject(parent)
+{
+    m_connection.setTransactionKind(Connection::TransactionKind::ReadCommittedNowait);
+    m_connection.setCommitWhenLastDatasetCloses(true);
+    m_questions.setOrderBy(QStringLiteral("ID"));
+    m_questions.setReadOnly(true);
+    m_catalogue.setTableName(QStringLiteral("TARVO_T"));
+    m_catalogue.setOrderBy(QStringLiteral("FAIL"));
+}
+
+void MainDatabase::open(const Settings &settings, const QString &questionTable)
+{
+    m_connection.close();
+    m_connection.setDatabase(settings.databaseLocation);
+    m_connection.setAccount(settings.user, settings.password);
+    m_questions.setTableName(questionTable);
+    m_connection.open();
+    m_questions.open();
+    m_catalogue.open();
+}
+
+void MainDatabase::reopenQuestions(const QString &questionTable)
+{
+    m_questions.close();
+    m_connection.close();
+    m_questions.setTableName(questionTable);
+    m_questions.setOrderBy(QStringLiteral("ID"));
+    m_connection.open();
+    m_questions.open();
+    m_catalogue.open();
+}
+
+void MainDatabase::reopenWith(Dataset &view, bool readOnly)
+{
+    view.close();
+    view.setReadOnly(readOnly);
+    view.open();
+}
+
+void MainDatabase::setQuestionsReadOnly(bool readOnly)
+{
+    reopenWith(m_questions, readOnly);
+}
+
+void MainDatabase::setCatalogueReadOnly(bool readOnly)
+{
+    reopenWith(m_catalogue, readOnly);
+}
+
+void MainDatabase::setViewsReadOnly(bool readOnly)
+{
+    setQuestionsReadOnly(readOnly);
+    setCatalogueReadOnly(readOnly);
+}
+
+RowCount MainDatabase::countRows(const QString &tableName)
+{
+    return ::countRows(m_connection, tableName);
+}
+
+void MainDatabase::close()
+{
+    m_connection.close();
+}
