@@ -1,0 +1,135 @@
+#include "tools/DemoDatabase.h"
+
+#include "admin/PasswordHash.h"
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/IdRoutine.h"
+#include "data/Identifier.h"
+#include "data/ProgramState.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
+#include "data/Statement.h"
+#include "tools/CtExercises.h"
+#include "tools/DemoQuestions.h"
+#include "tools/DemoTips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+struct NumberedQuestion {
+    QString id;
+    const DemoQuestion *question;
+};
+
+// The questions were "written" over several working days: identifiers as the question editor would
+// have made them, a few minutes apart. The bank is numbered in identifier order, as after any
+// renumbering.
+QList<NumberedQuestion> numberedQuestions(const DemoTheme &theme, QDateTime moment)
+{
+    QList<NumberedQuestion> numbered;
+    for (qsizetype i = 0; i < theme.questions.size(); ++i) {
+        numbered.append({identifierAt(moment), &theme.questions[i]});
+        moment = moment.addSecs(173 + (i * 97) % 420);
+        if (i % 9 == 8)
+            moment = QDateTime(moment.date().addDays(1), QTime(9, int(i % 7), int(i % 50)));
+    }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const NumberedQuestion &a, const NumberedQuestion &b) { return a.id < b.id; });
+    return numbered;
+}
+
+QVariant mark(const DemoQuestion &question, int answer)
+{
+    return question.rightAnswers.contains(answer) ? QVariant(RightAnswerMark) : QVariant();
+}
+
+void insertTheme(Connection &connection, const DemoTheme &theme, const QDateTime &createdAt, bool defaultTheme)
+{
+    const QString table = checkedTableName(theme.table);
+    if (!defaultTheme)
+        Statement(connection, questionTableCreateStatement(table)).execute();
+    connection.commit();
+    Statement(connection, QStringLiteral("INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES (?, ?, ?)"))
+        .execute({table, theme.title, identifierAt(createdAt)});
+
+    Statement insert(connection, QStringLiteral("INSERT INTO %1 (ID, NOM, VOPROS, OTVET1, OTVET2, OTVET3, OTVET4, AUTOR,"
+                                                " OT1, OT2, OT3, OT4, BOOLG, IMAG)"
+                                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(table));
+    int number = 0;
+    for (const NumberedQuestion &entry : numberedQuestions(theme, createdAt.addSecs(1800))) {
+        const DemoQuestion &question = *entry.question;
+        const bool picture = !question.picture.isEmpty();
+        insert.execute({entry.id, QString::number(++number), question.text, question.answers.value(0),
+                        question.answers.value(1), question.answers.value(2), question.answers.value(3),
+                        question.author, mark(question, 1), mark(question, 2), mark(question, 3), mark(question, 4),
+                        picture ? QStringLiteral("T") : QStringLiteral("F"),
+                        picture ? QVariant(question.picture) : QVariant()});
+    }
+}
+
+void insertTips(Connection &connection)
+{
+    Statement insert(connection, QStringLiteral("INSERT INTO SOVET (NOM, TEKST) VALUES (?, ?)"));
+    int number = 0;
+    for (const QByteArray &rtf : demoTips())
+        insert.execute({++number, rtf});
+}
+
+void insertExercises(Connection &connection)
+{
+    Statement insert(connection, QStringLiteral("INSERT INTO TTOKA (N, TT1, TT2, INAG, CXEMA1, CXEMA2, IA, IB, IC, IO)"
+                                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const CtExercise &exercise : demoCtExercises()) {
+        const RelayCurrents currents = relayCurrents(exercise);
+        QVariantList values = {QString::number(exercise.number), QString::number(exercise.primaryRated),
+                               QString::number(exercise.secondaryRated), QString::number(exercise.loadCurrent),
+                               ctTaskPicture(exercise), ctAnswerPicture(exercise)};
+        for (const auto &current : currents)
+            values.append(current ? QVariant(currentText(current)) : QVariant());
+        insert.execute(values);
+    }
+}
+
+void fill(Connection &connection, const QString &password)
+{
+    createSchema(connection);
+    const QList<DemoTheme> themes = demoThemes();
+    QDateTime createdAt(QDate(2009, 1, 12), QTime(8, 47, 5));
+    for (qsizetype i = 0; i < themes.size(); ++i) {
+        insertTheme(connection, themes[i], createdAt, i == 0);
+        createdAt = createdAt.addDays(14);
+    }
+    insertTips(connection);
+    insertExercises(connection);
+    Statement(connection, QStringLiteral("INSERT INTO PSWRD (PSWRD) VALUES (?)"))
+        .execute({passwordStoredForm(passwordCandidate(password))});
+    connection.commit();
+}
+
+}  // namespace
+
+void createDemoDatabase(const QString &path, const QString &password)
+{
+    if (QFileInfo::exists(path))
+        throw DatabaseError(QStringLiteral("Файл «%1» уже существует; он не будет перезаписан.").arg(QDir::toNativeSeparators(path)));
+    const Settings settings = Settings::load(programState().programDirectory);
+    Connection connection;
+    connection.setDatabase(path);
+    connection.setAccount(settings.user, settings.password);
+    connection.create();
+    try {
+        fill(connection, password);
+        connection.close();
+    } catch (...) {
+        try {
+            connection.close();
+        } catch (const DatabaseError &) {
+        }
+        QFile::remove(path);
+        throw;
+    }
+}

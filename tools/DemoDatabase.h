@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Creates a complete database at path: every table of the program, the demo question banks with
+// their catalogue rows, tips, current-transformer exercises and the editing password, stored only
+// as its hash. An existing file is never touched; on any failure the half-made file is removed.
+// Throws DatabaseError.
+void createDemoDatabase(const QString &path, const QString &password);
+
+// Text of the correctness mark of a right answer.
+inline const QString RightAnswerMark = QStringLiteral("Правильный ответ");
