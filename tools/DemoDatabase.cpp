@@ -25,17 +25,17 @@ struct NumberedQuestion {
     const DemoQuestion *question;
 };
 
-// The questions were "written" over several working days: identifiers as the question editor would
-// have made them, a few minutes apart. The bank is numbered in identifier order, as after any
+// The questions were "written" over several working days, nine a day from ten o'clock on, and got
+// their identifiers from the ID routine. Hours, minutes and seconds of two digits keep the text
+// order of the identifiers the order of writing; the bank is numbered in that order, as after any
 // renumbering.
-QList<NumberedQuestion> numberedQuestions(const DemoTheme &theme, QDateTime moment)
+QList<NumberedQuestion> numberedQuestions(const DemoTheme &theme, const QDate &firstDay)
 {
     QList<NumberedQuestion> numbered;
-    for (qsizetype i = 0; i < theme.questions.size(); ++i) {
-        numbered.append({identifierAt(moment), &theme.questions[i]});
-        moment = moment.addSecs(173 + (i * 97) % 420);
-        if (i % 9 == 8)
-            moment = QDateTime(moment.date().addDays(1), QTime(9, int(i % 7), int(i % 50)));
+    for (int i = 0; i < int(theme.questions.size()); ++i) {
+        const int inDay = i % 9;
+        const QTime time(10 + inDay / 3, 10 + (inDay % 3) * 15 + (i * 7) % 11, 10 + (i * 37) % 50);
+        numbered.append({identifierAt(QDateTime(firstDay.addDays(i / 9), time)), &theme.questions[i]});
     }
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const NumberedQuestion &a, const NumberedQuestion &b) { return a.id < b.id; });
@@ -60,7 +60,7 @@ void insertTheme(Connection &connection, const DemoTheme &theme, const QDateTime
                                                 " OT1, OT2, OT3, OT4, BOOLG, IMAG)"
                                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(table));
     int number = 0;
-    for (const NumberedQuestion &entry : numberedQuestions(theme, createdAt.addSecs(1800))) {
+    for (const NumberedQuestion &entry : numberedQuestions(theme, createdAt.date())) {
         const DemoQuestion &question = *entry.question;
         const bool picture = !question.picture.isEmpty();
         insert.execute({entry.id, QString::number(++number), question.text, question.answers.value(0),
