@@ -1,21 +1,26 @@
 #include "rtf/RtfReader.h"
 
 #include "rtf/RtfCodePage.h"
+#include "rtf/RtfPicture.h"
 
 #include <QColor>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
 
-enum class Destination { Text, Skip, FontTable, ColorTable };
+enum class Destination { Text, Skip, FontTable, ColorTable, Picture };
 
 // Everything a group may change; a closing brace restores the enclosing group's values.
 struct GroupState
@@ -70,7 +75,7 @@ int hexValue(char c)
 const QSet<QByteArray> &skippedDestinations()
 {
     static const QSet<QByteArray> names = {
-        "info", "stylesheet", "pict", "object", "objdata", "header", "headerl", "headerr", "headerf",
+        "info", "stylesheet", "object", "objdata", "header", "headerl", "headerr", "headerf",
         "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "listtable",
         "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "filetbl", "themedata",
         "colorschememapping", "latentstyles", "datastore", "generator", "pgdsctbl", "shpinst",
@@ -81,7 +86,6 @@ const QSet<QByteArray> &skippedDestinations()
         "listpicture", "bkmkstart", "bkmkend", "fonttbl_alt", "falt", "panose", "fname",
         "buptim", "creatim", "printim", "revtim", "hlinkbase", "manager", "version", "vern",
         "wgrffmtfilter", "passwordhash", "protusertbl", "blipuid", "sp", "sn", "sv", "picprop",
-        "macpict", "wmetafile", "pngblip", "jpegblip", "emfblip", "dibitmap", "wbitmap",
     };
     return names;
 }
@@ -167,9 +171,12 @@ private:
             return;
         }
         const Destination closing = state().destination;
+        const bool hidden = state().hidden;
         stack.pop_back();
         if (closing == Destination::FontTable)
             finishFontEntry();
+        if (closing == Destination::Picture && state().destination != Destination::Picture && !hidden)
+            insertPicture();
     }
 
     // The text after the last \par is the last paragraph, formatted as things stand at the end.
@@ -203,8 +210,7 @@ private:
             qint64 parameter = 0;
             while (pos < data.size() && isDigit(data.at(pos))) {
                 hasParameter = true;
-                if (parameter < 1'000'000'000)
-                    parameter = parameter * 10 + (data.at(pos) - '0');
+                parameter = std::min<qint64>(parameter * 10 + (data.at(pos) - '0'), std::numeric_limits<int>::max());
                 ++pos;
             }
             if (pos < data.size() && data.at(pos) == ' ')
@@ -233,8 +239,9 @@ private:
             controlWord("par", false, 0);
             return;
         case '*':
+            // Ignorable destinations are skipped, save the picture Word and LibreOffice put in \shppict.
             flushBytes();
-            if (!stack.empty())
+            if (!stack.empty() && !startsWord(pos, "shppict"))
                 state().destination = Destination::Skip;
             return;
         case '~':
@@ -282,9 +289,19 @@ private:
                 colorComponentsSet = false;
             }
             return;
+        case Destination::Picture:
+            pictureHexDigit(c);
+            return;
         case Destination::Skip:
             return;
         }
+    }
+
+    bool startsWord(qsizetype at, const char *word) const
+    {
+        const qsizetype length = qsizetype(qstrlen(word));
+        return at < data.size() && data.at(at) == '\\' && data.mid(at + 1, length) == word
+            && (at + 1 + length >= data.size() || !isLetter(data.at(at + 1 + length)));
     }
 
     void hexByte(char c)
@@ -335,7 +352,10 @@ private:
         flushBytes();
         if (word == "bin") {
             // Binary data follows raw; it may hold any byte, braces included.
-            pos += std::clamp<qint64>(parameter, 0, data.size() - pos);
+            const qsizetype length = std::clamp<qsizetype>(parameter, 0, data.size() - pos);
+            if (!stack.empty() && state().destination == Destination::Picture)
+                picture.data += data.mid(pos, length);
+            pos += length;
             return;
         }
         if (stack.empty())
@@ -351,6 +371,10 @@ private:
             colorTableWord(word, parameter);
             return;
         }
+        if (s.destination == Destination::Picture) {
+            pictureWord(word, parameter);
+            return;
+        }
 
         if (word == "u") {
             character(char16_t(parameter < 0 ? parameter + 65536 : parameter));
@@ -364,6 +388,10 @@ private:
         const bool on = !hasParameter || parameter != 0;
         if (word == "fonttbl") {
             s.destination = Destination::FontTable;
+        } else if (word == "pict") {
+            s.destination = Destination::Picture;
+            picture = RtfPicture();
+            highNibble = -1;
         } else if (word == "colortbl") {
             s.destination = Destination::ColorTable;
             colors.clear();
@@ -459,6 +487,61 @@ private:
             blue = component;
             colorComponentsSet = true;
         }
+    }
+
+    void pictureWord(const QByteArray &word, int parameter)
+    {
+        if (word == "pngblip")
+            picture.kind = RtfPicture::Kind::Png;
+        else if (word == "jpegblip")
+            picture.kind = RtfPicture::Kind::Jpeg;
+        else if (word == "picw")
+            picture.width = parameter;
+        else if (word == "pich")
+            picture.height = parameter;
+        else if (word == "picwgoal")
+            picture.goalWidth = parameter;
+        else if (word == "pichgoal")
+            picture.goalHeight = parameter;
+        else if (word == "picscalex")
+            picture.scaleX = parameter;
+        else if (word == "picscaley")
+            picture.scaleY = parameter;
+    }
+
+    void pictureHexDigit(char c)
+    {
+        const int value = hexValue(c);
+        if (value < 0)
+            return;
+        if (highNibble < 0) {
+            highNibble = value;
+        } else {
+            picture.data.append(char(highNibble * 16 + value));
+            highNibble = -1;
+        }
+    }
+
+    // Pictures Qt cannot decode (metafiles) are left out; the text around them stays.
+    void insertPicture()
+    {
+        const QImage image = picture.image();
+        const QSizeF size = picture.displaySize(image);
+        picture = RtfPicture();
+        if (image.isNull())
+            return;
+        finishText();
+        startBlockIfPending();
+        const QString name = "rtf-picture:" + QString::fromLatin1(
+            QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()),
+                                     QCryptographicHash::Md5).toHex());
+        cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat format;
+        format.merge(currentFormat());
+        format.setName(name);
+        format.setWidth(size.width());
+        format.setHeight(size.height());
+        cursor.insertImage(format);
     }
 
     void finishFontEntry()
@@ -594,6 +677,9 @@ private:
     int green = 0;
     int blue = 0;
     bool colorComponentsSet = false;
+
+    RtfPicture picture;
+    int highNibble = -1;
 
     QByteArray bytes;
     int bytesCodePage = 0;

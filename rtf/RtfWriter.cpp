@@ -1,12 +1,17 @@
 #include "rtf/RtfWriter.h"
 
 #include "rtf/RtfCodePage.h"
+#include "rtf/RtfPicture.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include <cmath>
 
@@ -123,6 +128,12 @@ public:
                 const QTextFragment fragment = it.fragment();
                 if (!fragment.isValid())
                     continue;
+                if (fragment.charFormat().isImageFormat()) {
+                    const QByteArray picture = pictureGroup(fragment.charFormat().toImageFormat());
+                    for (qsizetype i = 0; i < fragment.length(); ++i)
+                        body += picture;
+                    continue;
+                }
                 const QByteArray text = escapeText(fragment.text());
                 if (!text.isEmpty())
                     body += "{\\plain" + properties(fragment.charFormat()) + ' ' + text + '}';
@@ -137,6 +148,27 @@ private:
     {
         const QStringList familyList = font.families();
         return familyList.isEmpty() ? font.family() : familyList.first();
+    }
+
+    QByteArray pictureGroup(const QTextImageFormat &format) const
+    {
+        const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+        QImage image;
+        if (resource.typeId() == QMetaType::QImage)
+            image = resource.value<QImage>();
+        else if (resource.typeId() == QMetaType::QPixmap)
+            image = resource.value<QPixmap>().toImage();
+        else if (resource.typeId() == QMetaType::QByteArray)
+            image = QImage::fromData(resource.toByteArray());
+        if (image.isNull())
+            return {};
+        // A document may give one side only; the other keeps the picture's proportions.
+        QSizeF size(format.width(), format.height());
+        if (size.width() <= 0 && size.height() > 0)
+            size.setWidth(size.height() * image.width() / image.height());
+        if (size.height() <= 0 && size.width() > 0)
+            size.setHeight(size.width() * image.height() / image.width());
+        return rtfPictureGroup(image, size);
     }
 
     static QByteArray alignment(Qt::Alignment align)

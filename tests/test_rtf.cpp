@@ -2,6 +2,7 @@
 #include "rtf/RtfWriter.h"
 #include "support/TestEnvironment.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFile>
 #include <QProcess>
@@ -14,6 +15,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 
 namespace {
 
@@ -127,6 +130,9 @@ private slots:
     void readsFormats();
     void readsAlignment_data();
     void readsAlignment();
+    void readsPictures_data();
+    void readsPictures();
+    void pictureRoundTrip();
     void refusesWhatIsNotRtf_data();
     void refusesWhatIsNotRtf();
     void showsOtherBytesAsPlainText_data();
@@ -153,6 +159,8 @@ void TestRtf::readsText_data()
                    "Мелкий шрифт и обычный.\nПервая строка\u2028вторая строка");
     QTest::newRow("LibreOffice, plain tip") << fixture("tip_plain.rtf")
         << QString("Совет без оформления.\nВторая строка — с тире и «кавычками».");
+    QTest::newRow("LibreOffice, picture and table") << fixture("tip_picture_table.rtf")
+        << QString("Схема: \uFFFC конец.\nТок\t5 А\nНапряжение\t100 В\nПосле таблицы.");
     QTest::newRow("RichEdit, Windows-1251 escapes") << richEditTip << QString("Перед работой проверьте\nсхему.");
     QTest::newRow("no code page means Windows-1251")
         << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 \'cf\'f0\'e8\'e2\'e5\'f2})") << QString("Привет");
@@ -295,6 +303,73 @@ void TestRtf::readsAlignment()
     QVERIFY(readRtf(rtf, document));
     QVERIFY(document.findBlockByNumber(block).isValid());
     QCOMPARE(int(document.findBlockByNumber(block).blockFormat().alignment() & Qt::AlignHorizontal_Mask), alignment);
+}
+
+void TestRtf::readsPictures_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QSizeF>("shown");
+    QTest::addColumn<QColor>("topLeft");
+
+    QTest::newRow("LibreOffice PNG beside a metafile")
+        << fixture("tip_picture_table.rtf") << QSize(4, 4) << QSizeF(16, 16) << QColor(255, 0, 0);
+
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixelColor(0, 0, Qt::blue);
+    image.setPixelColor(1, 0, Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QTest::newRow("binary PNG, scaled")
+        << "{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal150\\picscalex200\\bin" + QByteArray::number(png.size()) + " " + png + "}b}"
+        << QSize(2, 1) << QSizeF(40, 10) << QColor(Qt::blue);
+}
+
+void TestRtf::readsPictures()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QSize, pixels);
+    QFETCH(QSizeF, shown);
+    QFETCH(QColor, topLeft);
+
+    QTextDocument document;
+    QVERIFY(readRtf(rtf, document));
+    const QTextFragment fragment = fragmentWith(document, QString(QChar::ObjectReplacementCharacter));
+    QVERIFY(fragment.isValid());
+    QVERIFY(fragment.charFormat().isImageFormat());
+    const QTextImageFormat format = fragment.charFormat().toImageFormat();
+    QCOMPARE(QSizeF(format.width(), format.height()), shown);
+    const QImage image = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    QCOMPARE(image.size(), pixels);
+    QCOMPARE(image.pixelColor(0, 0), topLeft);
+}
+
+// A tip with a picture, edited and posted, keeps its picture.
+void TestRtf::pictureRoundTrip()
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    image.setPixelColor(0, 0, QColor(10, 20, 30));
+    image.setPixelColor(2, 1, QColor(200, 100, 50, 128));
+    QTextDocument original;
+    original.addResource(QTextDocument::ImageResource, QUrl("picture"), image);
+    QTextCursor cursor(&original);
+    cursor.insertText("до ");
+    QTextImageFormat format;
+    format.setName("picture");
+    format.setWidth(30);
+    cursor.insertImage(format);
+    cursor.insertText(" после");
+
+    QTextDocument copy;
+    QVERIFY(readRtf(rtfFromDocument(original), copy));
+    QCOMPARE(textOf(copy), textOf(original));
+    const QTextImageFormat read = fragmentWith(copy, QString(QChar::ObjectReplacementCharacter)).charFormat().toImageFormat();
+    QCOMPARE(QSizeF(read.width(), read.height()), QSizeF(30, 20));
+    const QImage readImage = copy.resource(QTextDocument::ImageResource, QUrl(read.name())).value<QImage>();
+    QCOMPARE(readImage.convertToFormat(QImage::Format_ARGB32), image);
 }
 
 void TestRtf::refusesWhatIsNotRtf_data()
