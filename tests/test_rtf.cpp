@@ -433,7 +433,7 @@ void TestRtf::loadingIsNoEdit()
 
 void TestRtf::survivesMalformedInput()
 {
-    const QList<QByteArray> samples = {fixture("tip_formats.rtf"), fixture("tip_plain.rtf"), richEditTip};
+    const QList<QByteArray> samples = {fixture("tip_formats.rtf"), fixture("tip_plain.rtf"), fixture("tip_picture_table.rtf"), richEditTip};
     QTextDocument document;
     for (const QByteArray &sample : samples)
         for (qsizetype length = 5; length <= sample.size(); ++length)
