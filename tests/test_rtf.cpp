@@ -1,15 +1,12 @@
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "support/TestEnvironment.h"
+#include "support/UnrtfText.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
-#include <QStringDecoder>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -85,35 +82,6 @@ QStringList describe(const QTextDocument &document)
             lastLook = look;
         }
     }
-    return lines;
-}
-
-// The text unrtf prints for an RTF file, as lines; unrtf prints the Windows-1251 bytes it reads.
-QStringList unrtfLines(const QByteArray &rtf)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("out.rtf");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
-        return {"cannot write " + path};
-    file.close();
-    const QString unrtf = QStandardPaths::findExecutable("unrtf");
-    if (unrtf.isEmpty())
-        return {"unrtf is not installed"};
-    QProcess process;
-    process.start(unrtf, {"--text", path});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {"unrtf failed: " + QString::fromLocal8Bit(process.readAllStandardError())};
-    QStringDecoder windows1251("windows-1251");
-    const QString output = windows1251.decode(process.readAllStandardOutput());
-    // The text follows unrtf's header, which ends in a line of dashes.
-    const QString separator = "-----------------\n";
-    const qsizetype start = output.indexOf(separator);
-    if (start < 0)
-        return {"no text in: " + output};
-    QStringList lines = output.mid(start + separator.size()).split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
     return lines;
 }
 
@@ -545,14 +513,14 @@ void TestRtf::unrtfReadsLines_data()
 void TestRtf::unrtfReadsLines()
 {
     QFETCH(QStringList, lines);
-    QCOMPARE(unrtfLines(rtfFromLines(lines, "Courier New", 10)), lines);
+    QCOMPARE(unrtfTextLines(rtfFromLines(lines, "Courier New", 10)), lines);
 }
 
 void TestRtf::unrtfReadsDocument()
 {
     QTextDocument document;
     document.setHtml(R"(<p><b>Жирный</b> и <i>курсив</i>,  <span style="font-size:20pt; color:#ff0000">крупно</span></p><p>вторая</p>)");
-    QCOMPARE(unrtfLines(rtfFromDocument(document)), document.toPlainText().split('\n'));
+    QCOMPARE(unrtfTextLines(rtfFromDocument(document)), document.toPlainText().split('\n'));
 }
 
 QTEST_MAIN(TestRtf)
