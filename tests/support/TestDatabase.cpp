@@ -5,16 +5,54 @@
 #include "data/Schema.h"
 #include "data/Statement.h"
 
+#include <QFile>
+#include <QProcess>
+
+namespace {
+QString &serverAddress()
+{
+    static QString address;
+    return address;
+}
+
+// Creating a database with forced writes costs about a second; each fixture copies one made
+// once per test program instead.
+QString templateDatabase()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        if (!dir.isValid())
+            throw DatabaseError(QStringLiteral("Не удалось создать временную папку: ") + dir.errorString());
+        const QString file = dir.filePath(QStringLiteral("TEMPLATE.GDB"));
+        Connection connection;
+        connection.setDatabase(serverAddress().isEmpty() ? file : serverAddress() + u':' + file);
+        connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        connection.create();
+        createSchema(connection);
+        insertDefaultCatalogueRow(connection);
+        connection.close();
+        path = file;
+    }
+    return path;
+}
+} // namespace
+
+void TestDatabase::useServer(const QString &hostAndPort)
+{
+    serverAddress() = hostAndPort;
+}
+
 TestDatabase::TestDatabase(int questionCount)
 {
     if (!m_dir.isValid())
         throw DatabaseError(QStringLiteral("Не удалось создать временную папку: ") + m_dir.errorString());
     m_path = m_dir.filePath(QStringLiteral("TARVO_IB.GDB"));
-    m_connection.setDatabase(m_path);
+    if (!QFile::copy(templateDatabase(), m_path))
+        throw DatabaseError(QStringLiteral("Не удалось скопировать базу данных в ") + m_path);
+    m_connection.setDatabase(location());
     m_connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    m_connection.create();
-    createSchema(m_connection);
-    insertDefaultCatalogueRow(m_connection);
+    m_connection.open();
     if (questionCount > 0)
         addQuestions(m_connection, DefaultQuestionTable, questionCount);
 }
@@ -26,6 +64,35 @@ TestDatabase::~TestDatabase()
     } catch (const DatabaseError &) {
         // A test that broke the connection on purpose has already checked what it needed.
     }
+}
+
+QString TestDatabase::location() const
+{
+    return serverAddress().isEmpty() ? m_path : serverAddress() + u':' + m_path;
+}
+
+std::unique_ptr<Connection> TestDatabase::openConnection() const
+{
+    auto connection = std::make_unique<Connection>();
+    connection->setDatabase(location());
+    connection->setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    connection->open();
+    return connection;
+}
+
+QByteArray TestDatabase::isql(const QString &script)
+{
+    m_connection.close();
+    QProcess process;
+    process.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("WIN1251"),
+                                              QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                                              QStringLiteral("masterkey"), location()});
+    process.write(script.toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    const QByteArray output = process.readAllStandardOutput() + process.readAllStandardError();
+    m_connection.open();
+    return output;
 }
 
 void TestDatabase::addQuestions(Connection &connection, const QString &table, int count)
