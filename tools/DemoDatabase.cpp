@@ -47,12 +47,13 @@ QVariant mark(const DemoQuestion &question, int answer)
     return question.rightAnswers.contains(answer) ? QVariant(RightAnswerMark) : QVariant();
 }
 
-void insertTheme(Connection &connection, const DemoTheme &theme, const QDateTime &createdAt, bool defaultTheme)
+void insertTheme(Connection &connection, const DemoTheme &theme, const QDateTime &createdAt)
 {
     const QString table = checkedTableName(theme.table);
-    if (!defaultTheme)
+    if (table != DefaultQuestionTable) {  // the schema made the default one with its indexes
         Statement(connection, questionTableCreateStatement(table)).execute();
-    connection.commit();
+        connection.commit();  // the new table takes rows only once it is committed
+    }
     Statement(connection, QStringLiteral("INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES (?, ?, ?)"))
         .execute({table, theme.title, identifierAt(createdAt)});
 
@@ -97,10 +98,9 @@ void insertExercises(Connection &connection)
 void fill(Connection &connection, const QString &password)
 {
     createSchema(connection);
-    const QList<DemoTheme> themes = demoThemes();
     QDateTime createdAt(QDate(2009, 1, 12), QTime(8, 47, 5));
-    for (qsizetype i = 0; i < themes.size(); ++i) {
-        insertTheme(connection, themes[i], createdAt, i == 0);
+    for (const DemoTheme &theme : demoThemes()) {
+        insertTheme(connection, theme, createdAt);
         createdAt = createdAt.addDays(14);
     }
     insertTips(connection);
