@@ -17,6 +17,8 @@ QFont DrawSurface::pictureFont(int points)
     // Point sizes as on a 96 dpi screen, so pictures do not depend on the display.
     font.setPixelSize((points * 96 + 36) / 72);
     font.setWeight(QFont::Normal);
+    // The substitutes are wider than the font the pictures were laid out for; the caption must still fit.
+    font.setStretch(90);
     return font;
 }
 
@@ -75,3 +77,5 @@ void DrawSurface::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
 }
+
+#include "moc_DrawSurface.cpp"
