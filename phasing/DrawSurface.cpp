@@ -77,5 +77,3 @@ void DrawSurface::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
 }
-
-#include "moc_DrawSurface.cpp"

@@ -26,5 +26,3 @@ bool NumberKeyFilter::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
-
-#include "moc_NumberKeyFilter.cpp"

@@ -487,5 +487,3 @@ void TFFasa::TR_Napr()
     Edit76->setText(QString::number(scheme));
     Edit77->setText(voltageTransformerScheme(scheme).specialPhase);
 }
-
-#include "moc_UFasa.cpp"

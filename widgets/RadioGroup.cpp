@@ -46,5 +46,3 @@ int RadioGroup::count() const
 {
     return buttons->buttons().size();
 }
-
-#include "moc_RadioGroup.cpp"

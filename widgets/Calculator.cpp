@@ -1,0 +1,31 @@
+#include "widgets/Calculator.h"
+
+#include "data/ProgramState.h"
+#include "data/Settings.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+QString calculatorCommand(const QString &configured)
+{
+    if (!configured.isEmpty())
+        return configured;
+    for (const char *candidate : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(candidate));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+void startCalculator()
+{
+    const QString command = calculatorCommand(Settings::load(programState().programDirectory).calculator);
+    if (command.isEmpty())
+        return;
+    QStringList arguments = QProcess::splitCommand(command);
+    if (arguments.isEmpty())
+        return;
+    const QString program = arguments.takeFirst();
+    QProcess::startDetached(program, arguments);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QTextBrowser>
+
+// The program's help: one HTML topic per context number (100 to 160 for the main windows, 210 to
+// 260 for the workbench pages), compiled into the program.
+class HelpViewer : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit HelpViewer(QWidget *parent = nullptr);
+    void showTopic(int context);  // a missing topic is reported in the window itself
+    int topic() const { return m_topic; }
+
+    static QString topicPath(int context);  // resource path of the topic's file
+
+private:
+    int m_topic = 0;
+};
+
+// Opens the help window (one for the program) at the topic of the context number.
+void showHelpTopic(int context);
+
+// The help window, or nullptr when it was never opened.
+HelpViewer *helpWindow();
