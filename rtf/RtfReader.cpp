@@ -75,7 +75,7 @@ int hexValue(char c)
 const QSet<QByteArray> &skippedDestinations()
 {
     static const QSet<QByteArray> names = {
-        "info", "stylesheet", "object", "objdata", "header", "headerl", "headerr", "headerf",
+        "info", "stylesheet", "objdata", "objclass", "objname", "objalias", "objsect", "objitem", "objtopic", "header", "headerl", "headerr", "headerf",
         "footer", "footerl", "footerr", "footerf", "footnote", "fldinst", "listtable",
         "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl", "filetbl", "themedata",
         "colorschememapping", "latentstyles", "datastore", "generator", "pgdsctbl", "shpinst",

@@ -149,6 +149,9 @@ void TestRtf::readsText_data()
         << QString("Body");
     QTest::newRow("pictures, hex and binary")
         << QByteArray(R"({\rtf1 a{\pict\pngblip 89504e47}b{\pict\bin4 {{}}}c})") << QString("abc");
+    QTest::newRow("embedded object shows its result")
+        << QByteArray(R"({\rtf1 a{\object\objemb{\*\objclass Paint.Picture}{\objname x}{\*\objdata 0105}{\result b}}c})")
+        << QString("abc");
     QTest::newRow("special characters")
         << QByteArray(R"({\rtf1 a\line b\tab c\~d\emdash e\endash f\lquote g\rdblquote})")
         << QString("a\u2028b\tc\u00a0d—e–f‘g”");
