@@ -2,6 +2,7 @@
 #include "phasing/DrawingState.h"
 #include "phasing/NumberKeyFilter.h"
 #include "phasing/UFasa.h"
+#include "widgets/HelpViewer.h"
 #include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
@@ -176,6 +177,10 @@ void TestPhasingWindow::selectorShowsPage()
     QCOMPARE(pages->currentWidget()->objectName(), page);
     QVERIFY(!pages->tabBar()->isVisible());
     QCOMPARE(window->helpContext(), help);
+    QTest::mouseClick(child<QToolButton>("SpeedButton1"), Qt::LeftButton);
+    QVERIFY(helpWindow());
+    QCOMPARE(helpWindow()->topic(), help);
+    helpWindow()->close();
     if (!title.isEmpty())
         QCOMPARE(child<QLabel>(qPrintable(page + "Title"))->text(), title);
     if (!surface.isEmpty())
