@@ -1,0 +1,44 @@
+#include "widgets/ErrorBox.h"
+
+#include "data/DatabaseError.h"
+#include "data/IntegerText.h"
+
+#include <QMessageBox>
+
+QString applicationTitle()
+{
+    return QStringLiteral("Обучающая программа по РЗА");
+}
+
+void showErrorBox(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool runStep(QWidget *parent, const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const DatabaseError &error) {
+        showErrorBox(parent, error.message());
+    } catch (const ConversionError &error) {
+        showErrorBox(parent, error.message());
+    }
+    return false;
+}
+
+void showMessage(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool askYesNo(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
