@@ -184,7 +184,9 @@ IMessageMetadata *inputLayout(IMessageMetadata *described, const QVariantList &p
             const unsigned serverType = described->getType(&status, i) & ~1u;
             if (isNullValue(value) || serverType == SQL_BLOB)
                 continue;
-            switch (value.typeId()) {
+            // A number for a text column goes as its usual text ("2.5"), not the server's rendering.
+            const bool textSlot = serverType == SQL_TEXT || serverType == SQL_VARYING;
+            switch (textSlot ? QMetaType::QString : value.typeId()) {
             case QMetaType::Bool:
                 if (serverType == SQL_BOOLEAN)
                     break;
