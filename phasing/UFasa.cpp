@@ -137,6 +137,7 @@ TFFasa::TFFasa(QWidget *parent)
     calculator->setObjectName(QStringLiteral("N1"));
     connect(calculator, &QAction::triggered, this, &TFFasa::calculatorClick);
     addAction(calculator);
+    addPictureCommands();
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     TR_Napr();
@@ -166,6 +167,10 @@ DrawSurface *TFFasa::picturePanel(QWidget *page, const char *name, int x, int y,
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(2);
     panel->setGeometry(x, y, 412, 412);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    panel->setAutoFillBackground(true);
     auto *surface = new DrawSurface(surfaceWidth, 408, panel);
     surface->setObjectName(QLatin1String(name));
     surface->move(surfaceLeft, 2);
@@ -390,8 +395,10 @@ QWidget *TFFasa::buildRmopPage()
     relayAngleGroup(TabSheet15, angle);
     voltageGroup(TabSheet15, 120, {"Edit113", "Edit114", "Edit121", "Edit122", "Edit123", "Edit124"});
     currentGroup(TabSheet15, 234, {"Edit125", "Edit126", "Edit127", "Edit128", "Edit129", "Edit130"}, "CheckBox8");
-    auto *method = label(TabSheet15, QStringLiteral("Метод однофазного КЗ на фазе А"), 4, 384);
+    // The method caption has always stood within the picture frame's area, where the frame covers it.
+    auto *method = label(TabSheet15, QStringLiteral("Метод однофазного КЗ на фазе А"), 432, 433);
     method->setObjectName(QStringLiteral("MethodCaption"));
+    method->resize(636 - 432, method->height());
     DrawSurface7 = picturePanel(TabSheet15, "DrawSurface7", 320, 90);
     return TabSheet15;
 }
@@ -487,3 +494,5 @@ void TFFasa::TR_Napr()
     Edit76->setText(QString::number(scheme));
     Edit77->setText(voltageTransformerScheme(scheme).specialPhase);
 }
+
+#include "moc_UFasa.cpp"

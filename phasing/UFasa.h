@@ -35,6 +35,11 @@ public:
     // Draws the scheme of the pressed scheme button and hands it to the zero-sequence page.
     void TR_Napr();
 
+    // The picture of the page being shown.
+    DrawSurface *shownPicture() const;
+    // Saves the shown picture as PNG (".png" added when the name lacks it); false when it cannot be written.
+    bool savePicture(const QString &fileName);
+
 public slots:
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -45,11 +50,14 @@ public slots:
     void RadioGroup12Click();
     void ComboBox15Change();
     void calculatorClick();
+    void savePictureClick();
+    void copyPictureClick();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void addPictureCommands();
     QWidget *buildSchemePage();
     QWidget *buildZeroSequencePage();
     QWidget *buildOvercurrentPage();
