@@ -1,9 +1,8 @@
 #include "support/PictureStrokes.h"
 
-namespace {
+#include "support/RecordedArrows.h"
 
-using Op = RecordingCanvas::Op;
-using Call = RecordingCanvas::Call;
+namespace {
 
 QString colorName(const QColor &color)
 {
@@ -38,58 +37,22 @@ QString withLabel(const QString &stroke, const QString &label, QPoint at)
     return label.isEmpty() ? stroke : stroke + QStringLiteral(" '%1'@%2").arg(label, point(at));
 }
 
-bool isAt(const QList<Call> &calls, qsizetype i, Op op)
-{
-    return i < calls.size() && calls.at(i).op == op;
-}
-
 } // namespace
 
-QStringList strokesOf(const QList<Call> &calls)
+QStringList strokesOf(const QList<RecordingCanvas::Call> &calls)
 {
     QStringList strokes;
-    QColor color = Qt::black;
-    int width = 1;
-    bool dotted = false;
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        const Call &c = calls.at(i);
-        switch (c.op) {
-        case Op::PenColor: color = c.color; break;
-        case Op::PenWidth: width = c.x; break;
-        case Op::PenDotted: dotted = c.x != 0; break;
-        case Op::BrushColor:
-        case Op::FontSize:
-        case Op::Rectangle: break;
-        case Op::Text:
-            strokes << QStringLiteral("text '%1'@%2").arg(c.text, point({c.x, c.y}));
-            break;
-        case Op::Line:
-            strokes << QStringLiteral("stray line to %1").arg(point({c.x, c.y}));
-            break;
-        case Op::Move: {
-            if (!isAt(calls, i + 1, Op::Line))
-                break;  // a move that draws nothing
-            const QPoint from(c.x, c.y);
-            const QPoint to(calls.at(i + 1).x, calls.at(i + 1).y);
-            const bool head = isAt(calls, i + 2, Op::Line) && isAt(calls, i + 3, Op::Move)
-                              && isAt(calls, i + 4, Op::Line) && calls.at(i + 4).x == to.x()
-                              && calls.at(i + 4).y == to.y();
-            if (!head) {
-                strokes << describe(QStringLiteral("shaft"), width, color, dotted, from, to);
-                i += 1;
-                break;
-            }
-            QString stroke = describe(QStringLiteral("arrow"), width, color, dotted, from, to);
-            i += 4;
-            if (isAt(calls, i + 1, Op::Text)) {
-                ++i;
-                stroke = withLabel(stroke, calls.at(i).text, {calls.at(i).x, calls.at(i).y});
-            }
-            strokes << stroke;
-            break;
-        }
-        }
+    QList<QPair<QPoint, QString>> labels;
+    for (const RecordedArrow &a : recordedArrows(calls)) {
+        const QString kind = a.head ? QStringLiteral("arrow") : QStringLiteral("shaft");
+        strokes << withLabel(describe(kind, a.penWidth, a.color, a.dotted, a.start, a.end), a.label, a.labelCorner);
+        if (!a.label.isEmpty())
+            labels.append({a.labelCorner, a.label});
     }
+    // A text that labels no arrow would otherwise pass unseen.
+    for (const auto &text : recordedTexts(calls))
+        if (!labels.removeOne(text))
+            strokes << QStringLiteral("text '%1'@%2").arg(text.second, point(text.first));
     return strokes;
 }
 

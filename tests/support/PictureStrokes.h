@@ -6,10 +6,10 @@
 #include <QPoint>
 #include <QStringList>
 
-// Reads a recorded workbench picture back as the strokes a reader of the drawing would name:
+// A recorded workbench picture as one line of text per arrow or shaft, so that a table of expected
+// pictures reads like the drawing and a mismatch names the stroke:
 // "arrow w2 olive (200,200)>(200,113) 'Uа'@(210,113)", "shaft w1 red dotted (196,204)>(273,338)".
-// Arrow heads are checked for shape (two barbs back to the tip) but not listed; the drawing
-// layer's own tests pin their pixels. Pen changes that draw nothing leave no trace.
+// Arrow heads are recognised by shape but not listed; the drawing layer's own tests pin their pixels.
 QStringList strokesOf(const QList<RecordingCanvas::Call> &calls);
 
 // The same descriptions, written by hand in the tests.
