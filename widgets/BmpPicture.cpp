@@ -1,0 +1,53 @@
+#include "widgets/BmpPicture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+QByteArray bmpBytesOfImage(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+std::optional<QByteArray> bmpBytesOfFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    QImage image;
+    if (!image.loadFromData(bytes) || image.isNull()) {
+        *error = QStringLiteral("Файл «%1» не является рисунком известного формата.").arg(path);
+        return std::nullopt;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (QImageReader(&buffer).format() == "bmp")
+        return bytes;
+    if (image.hasAlphaChannel()) {
+        // BMP readers of the old kind know no transparency: lay the picture on white.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        image = flat;
+    }
+    return bmpBytesOfImage(image);
+}
+
+QString pictureFileFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Рисунки BMP (*.bmp);;Все рисунки (%1);;Все файлы (*)").arg(patterns.join(u' '));
+}

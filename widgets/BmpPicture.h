@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+// Pictures are kept in the database as complete BMP files.
+QByteArray bmpBytesOfImage(const QImage &image);
+
+// The BMP byte image of a picture file: a BMP file as it is, any other format Qt can read converted.
+// Returns nothing, with a Russian reason in *error, when the file cannot be read as a picture.
+std::optional<QByteArray> bmpBytesOfFile(const QString &path, QString *error);
+
+// Filter of the picture-open dialog: every format Qt reads, BMP first.
+QString pictureFileFilter();
