@@ -1,0 +1,845 @@
+#include "app/UTarvo_IB.h"
+
+#include "admin/Parol.h"
+#include "app/WelcomePanel.h"
+#include "app/Zastav.h"
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "data/GeneratedId.h"
+#include "data/IntegerText.h"
+#include "data/ProgramState.h"
+#include "data/Settings.h"
+#include "data/Statement.h"
+#include "widgets/BmpPicture.h"
+#include "widgets/Calculator.h"
+#include "widgets/DataControls.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/HelpViewer.h"
+#include "widgets/RecordNavigator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor navy(0, 0, 128);
+const QColor maroon(128, 0, 0);
+const QColor paleYellow(255, 255, 225);
+const QColor aqua(0, 255, 255);
+
+const QString defaultTable = QStringLiteral("MEROVALIX1");
+const QString defaultTheme = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
+const QString rightAnswer = QStringLiteral("Правильный ответ");
+
+QFont captionFont(int pixels)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    return font;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+QLineEdit *readOnlyBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    return box;
+}
+
+} // namespace
+
+TFTarvoIB::TFTarvoIB(const QString &programDirectory, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FTarvoIB"));
+    setWindowTitle(QStringLiteral("Обучающая программа"));
+    setFont(captionFont(11));
+    QPalette palette = this->palette();
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, navy);
+    setPalette(palette);
+
+    buildLayout();
+    buildMenu();
+    resize(940, 660);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate(programDirectory);
+}
+
+TFTarvoIB::~TFTarvoIB() = default;
+
+void TFTarvoIB::buildLayout()
+{
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 4, 6, 6);
+    outer->setSpacing(6);
+
+    // Top bar.
+    auto *top = new QHBoxLayout;
+    themeList = new QComboBox(central);
+    themeList->setObjectName(QStringLiteral("themeList"));
+    themeList->setEditable(true);
+    themeList->setCompleter(nullptr);  // the typed text itself chooses the theme
+    themeList->setInsertPolicy(QComboBox::NoInsert);
+    themeList->setMaxVisibleItems(20);
+    themeList->setFixedWidth(469);
+    QPalette listPalette = themeList->palette();
+    listPalette.setColor(QPalette::Base, paleYellow);
+    themeList->setPalette(listPalette);
+    themeList->setToolTip(QStringLiteral("Тема вопросов"));
+    top->addWidget(themeList);
+    top->addSpacing(12);
+    modeCaption = new QLabel(QStringLiteral("?"), central);
+    modeCaption->setObjectName(QStringLiteral("modeCaption"));
+    modeCaption->setFont(captionFont(19));
+    setTextColour(modeCaption, maroon);
+    top->addWidget(modeCaption);
+    top->addSpacing(12);
+    registrationCaption = new QLabel(QStringLiteral("№ регистрации"), central);
+    registrationCaption->setObjectName(QStringLiteral("registrationCaption"));
+    registrationCaption->hide();
+    top->addWidget(registrationCaption);
+    top->addStretch(1);
+    clockLabel = new QLabel(QStringLiteral("00.00"), central);
+    clockLabel->setObjectName(QStringLiteral("clockLabel"));
+    clockLabel->setFont(captionFont(19));
+    top->addWidget(clockLabel);
+    top->addSpacing(12);
+    questionCountBox = readOnlyBox(QStringLiteral("questionCountBox"), central);
+    questionCountBox->setToolTip(QStringLiteral("Количество вопросов в таблице БД"));
+    questionCountBox->setFixedWidth(56);
+    questionCountBox->setAlignment(Qt::AlignCenter);
+    top->addWidget(questionCountBox);
+    outer->addLayout(top);
+
+    // Question area and right panels, with the welcome panel laid over all of them.
+    auto *work = new QWidget(central);
+    auto *workGrid = new QGridLayout(work);
+    workGrid->setContentsMargins(0, 0, 0, 0);
+    auto *body = new QWidget(work);
+    auto *bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+
+    questionGroup = new QGroupBox(QStringLiteral("Вопросы и ответы:"), body);
+    questionGroup->setObjectName(QStringLiteral("questionGroup"));
+    auto *questionGrid = new QGridLayout(questionGroup);
+    questionGrid->setSpacing(5);
+    questionText = new DbMemo(questionGroup);
+    questionText->setObjectName(QStringLiteral("questionText"));
+    questionText->setMinimumHeight(150);
+    questionPicture = new DbImage(questionGroup);
+    questionPicture->setObjectName(QStringLiteral("questionPicture"));
+    questionPicture->hide();
+    questionGrid->addWidget(questionText, 0, 0);
+    questionGrid->addWidget(questionPicture, 0, 0);  // exactly over the text
+    questionGrid->setRowStretch(0, 3);
+    for (int i = 0; i < 4; ++i) {
+        auto *box = new DbMemo(questionGroup);
+        box->setObjectName(QStringLiteral("answerBox%1").arg(i + 1));
+        box->viewport()->setCursor(Qt::PointingHandCursor);
+        box->setMinimumHeight(48);
+        questionGrid->addWidget(box, i + 1, 0);
+        questionGrid->setRowStretch(i + 1, 1);
+        answerBoxes[i] = box;
+    }
+    authorBox = new DbEdit(questionGroup);
+    authorBox->setObjectName(QStringLiteral("authorBox"));
+    authorBox->setPlaceholderText(QStringLiteral("Автор вопроса"));
+    questionGrid->addWidget(authorBox, 5, 0);
+    bodyLayout->addWidget(questionGroup, 1);
+
+    auto *right = new QVBoxLayout;
+    counterPanel = new QFrame(body);
+    counterPanel->setObjectName(QStringLiteral("counterPanel"));
+    counterPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    counterPanel->setFixedWidth(220);
+    auto *counters = new QGridLayout(counterPanel);
+    counters->addWidget(new QLabel(QStringLiteral("Номер вопроса:"), counterPanel), 0, 0);
+    numberBox = new DbEdit(counterPanel);
+    numberBox->setObjectName(QStringLiteral("numberBox"));
+    numberBox->setFixedWidth(60);
+    counters->addWidget(numberBox, 0, 1);
+    graphicMode = new QCheckBox(QStringLiteral("Графический режим"), counterPanel);
+    graphicMode->setObjectName(QStringLiteral("graphicMode"));
+    graphicMode->setEnabled(false);
+    counters->addWidget(graphicMode, 1, 0, 1, 2);
+    counters->addWidget(new QLabel(QStringLiteral("К-во вопросов:"), counterPanel), 2, 0);
+    answeredCountBox = readOnlyBox(QStringLiteral("answeredCountBox"), counterPanel);
+    answeredCountBox->setFixedWidth(60);
+    counters->addWidget(answeredCountBox, 2, 1);
+    counters->addWidget(new QLabel(QStringLiteral("Правильных:"), counterPanel), 3, 0);
+    correctCountBox = readOnlyBox(QStringLiteral("correctCountBox"), counterPanel);
+    correctCountBox->setFixedWidth(60);
+    counters->addWidget(correctCountBox, 3, 1);
+    gradeBox = readOnlyBox(QStringLiteral("gradeBox"), counterPanel);
+    gradeBox->setAlignment(Qt::AlignCenter);
+    counters->addWidget(gradeBox, 4, 0, 1, 2);
+    timeGauge = new QProgressBar(counterPanel);
+    timeGauge->setObjectName(QStringLiteral("timeGauge"));
+    timeGauge->setTextVisible(false);
+    timeGauge->setValue(0);
+    timeGauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #00ff00; }"));
+    timeGauge->hide();
+    counters->addWidget(timeGauge, 5, 0, 1, 2);
+    counterPanel->hide();
+    right->addWidget(counterPanel);
+
+    correctnessPanel = new QFrame(body);
+    correctnessPanel->setObjectName(QStringLiteral("correctnessPanel"));
+    correctnessPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    correctnessPanel->setFixedWidth(220);
+    auto *marks = new QVBoxLayout(correctnessPanel);
+    const int blanks[4] = {37, 6, 15, 14};
+    for (int i = 0; i < 4; ++i) {
+        marks->addWidget(new QLabel(QStringLiteral("Ответ %1:").arg(i + 1), correctnessPanel));
+        auto *picker = new DbComboBox(correctnessPanel);
+        picker->setObjectName(QStringLiteral("correctnessPicker%1").arg(i + 1));
+        // The blank item stores an empty value, so that a blank mark can never make a question
+        // impossible to answer right.
+        picker->addChoice(QString(blanks[i], u' '), QString());
+        picker->addChoice(rightAnswer, rightAnswer);
+        marks->addWidget(picker);
+        correctnessPickers[i] = picker;
+    }
+    marks->addStretch(1);
+    correctnessPanel->hide();
+    right->addWidget(correctnessPanel, 1);
+    right->addStretch(0);
+    bodyLayout->addLayout(right);
+    workGrid->addWidget(body, 0, 0);
+
+    welcomePanel = new QFrame(work);
+    welcomePanel->setObjectName(QStringLiteral("welcomePanel"));
+    welcomePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *welcomeLayout = new QVBoxLayout(welcomePanel);
+    welcomeLayout->setContentsMargins(2, 2, 2, 2);
+    welcomePicture = new WelcomePicture(welcomePanel);
+    welcomePicture->setObjectName(QStringLiteral("welcomePicture"));
+    welcomeLayout->addWidget(welcomePicture);
+    workGrid->addWidget(welcomePanel, 0, 0);
+    welcomePanel->raise();
+    outer->addWidget(work, 1);
+
+    // Bottom bar.
+    auto *bottom = new QHBoxLayout;
+    helpButton = new QPushButton(QStringLiteral("Справка"), central);
+    helpButton->setObjectName(QStringLiteral("helpButton"));
+    bottom->addWidget(helpButton);
+    bottom->addSpacing(12);
+    bottom->addWidget(new QLabel(QStringLiteral("Поиск вопроса по номеру:"), central));
+    searchBox = new QLineEdit(central);
+    searchBox->setObjectName(QStringLiteral("searchBox"));
+    searchBox->setFixedWidth(60);
+    searchBox->setEnabled(false);
+    bottom->addWidget(searchBox);
+    bottom->addSpacing(12);
+    navigator = new RecordNavigator(central);
+    navigator->setObjectName(QStringLiteral("navigator"));
+    navigator->setHints({QStringLiteral("Перейти к первому вопросу"), QStringLiteral("Перейти к предыдущему вопросу"),
+                         QStringLiteral("Перейти к следующему вопросу"), QStringLiteral("Перейти к последнему вопросу"),
+                         QStringLiteral("Добавить новый вопрос"), QStringLiteral("Удалить выбранный вопрос"),
+                         QStringLiteral("Перейти в режим редактирования"), QStringLiteral("Записать изменения"),
+                         QStringLiteral("Отменить изменения")});
+    bottom->addWidget(navigator);
+    bottom->addStretch(1);
+    resultButton = new QPushButton(QStringLiteral("Результат"), central);
+    resultButton->setObjectName(QStringLiteral("resultButton"));
+    resultButton->setToolTip(QStringLiteral("Конец тестирования"));
+    setTextColour(resultButton, maroon);
+    bottom->addWidget(resultButton);
+    closeButton = new QPushButton(QStringLiteral("Закрыть"), central);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setToolTip(QStringLiteral("Выход"));
+    bottom->addWidget(closeButton);
+    outer->addLayout(bottom);
+    setCentralWidget(central);
+
+    clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("clock"));
+    clock->setInterval(1000);
+
+    connect(themeList, &QComboBox::editTextChanged, this, &TFTarvoIB::themeSelection);
+    connect(helpButton, &QPushButton::clicked, this, &TFTarvoIB::helpCommand);
+    connect(closeButton, &QPushButton::clicked, this, &TFTarvoIB::exitCommand);
+    connect(searchBox, &QLineEdit::textChanged, this, &TFTarvoIB::searchByNumber);
+    connect(graphicMode, &QCheckBox::clicked, this, &TFTarvoIB::graphicModeClick);
+    connect(questionPicture, &DbImage::doubleClicked, this, &TFTarvoIB::pictureDoubleClick);
+    connect(clock, &QTimer::timeout, this, &TFTarvoIB::clockTick);
+    connect(navigator, &RecordNavigator::pressed, this, [this](RecordNavigator::Button which) {
+        switch (which) {
+        case RecordNavigator::First:
+        case RecordNavigator::Prior:
+        case RecordNavigator::Next:
+        case RecordNavigator::Last: afterMove(); break;
+        case RecordNavigator::Insert: afterInsert(); break;
+        case RecordNavigator::Delete: afterDelete(); break;
+        default: break;
+        }
+    });
+}
+
+void TFTarvoIB::buildMenu()
+{
+    auto add = [this](QMenu *menu, const QString &text, const char *name, void (TFTarvoIB::*command)()) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        if (command)
+            connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    QMenu *mode = menuBar()->addMenu(QStringLiteral("Режим работы"));
+    actionView = add(mode, QStringLiteral("Просмотр вопросов"), "actionView", &TFTarvoIB::viewCommand);
+    actionLearning = add(mode, QStringLiteral("Обучение"), "actionLearning", &TFTarvoIB::learningCommand);
+    actionTesting = add(mode, QStringLiteral("Тестирование"), "actionTesting", nullptr);
+    actionTips = add(mode, QStringLiteral("неВредные советы"), "actionTips", &TFTarvoIB::tipsCommand);
+    actionPhasing = add(mode, QStringLiteral("Фазировка реле защиты"), "actionPhasing", &TFTarvoIB::phasingCommand);
+    actionCurrentTransformers = add(mode, QStringLiteral("Трансформаторы тока"), "actionCurrentTransformers",
+                                    &TFTarvoIB::currentTransformerCommand);
+    mode->addSeparator();
+    actionProtocol = add(mode, QStringLiteral("Протокол тестирования"), "actionProtocol", &TFTarvoIB::protocolCommand);
+    mode->addSeparator();
+    actionExit = add(mode, QStringLiteral("Выход"), "actionExit", &TFTarvoIB::exitCommand);
+
+    QMenu *database = menuBar()->addMenu(QStringLiteral("База данных"));
+    actionDatabaseAccess = add(database, QStringLiteral("Допуск к базе данных"), "actionDatabaseAccess",
+                               &TFTarvoIB::databaseAccessCommand);
+    database->addSeparator();
+    actionEditTips = add(database, QStringLiteral("Редактирование советов"), "actionEditTips", &TFTarvoIB::editTipsCommand);
+    actionEditCtSchemes = add(database, QStringLiteral("Редактирование схем ТТ"), "actionEditCtSchemes",
+                              &TFTarvoIB::editCtSchemesCommand);
+    database->addSeparator();
+    actionThemes = add(database, QStringLiteral("Создание таблицы базы данных"), "actionThemes", &TFTarvoIB::themesCommand);
+    actionEditQuestions = add(database, QStringLiteral("Редактирование вопросов таблицы БД"), "actionEditQuestions",
+                              &TFTarvoIB::questionEditingCommand);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Справка"));
+    actionAbout = add(help, QStringLiteral("О программе"), "actionAbout", &TFTarvoIB::aboutCommand);
+    actionHelp = add(help, QStringLiteral("Справка"), "actionHelp", &TFTarvoIB::helpCommand);
+
+    actionCalculator = menuBar()->addAction(QStringLiteral("Калькулятор"));
+    actionCalculator->setObjectName(QStringLiteral("actionCalculator"));
+    connect(actionCalculator, &QAction::triggered, this, &TFTarvoIB::calculatorCommand);
+}
+
+void TFTarvoIB::FormCreate(const QString &programDirectory)
+{
+    ProgramState &state = programState();
+    QString directory = programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory;
+    directory = QDir::cleanPath(QDir(directory).absolutePath());
+    QDir::setCurrent(directory);
+    state.programDirectory = directory + u'/';
+
+    m_connection = std::make_unique<Connection>();
+    m_questions = new Dataset(*m_connection, this);
+    m_questions->setObjectName(QStringLiteral("questions"));
+    m_catalogue = new Dataset(*m_connection, this);
+    m_catalogue->setObjectName(QStringLiteral("catalogue"));
+    questionText->bind(m_questions, QStringLiteral("VOPROS"));
+    questionPicture->bind(m_questions, QStringLiteral("IMAG"));
+    for (int i = 0; i < 4; ++i) {
+        answerBoxes[i]->bind(m_questions, QStringLiteral("OTVET%1").arg(i + 1));
+        correctnessPickers[i]->bind(m_questions, QStringLiteral("OT%1").arg(i + 1));
+    }
+    authorBox->bind(m_questions, QStringLiteral("AUTOR"));
+    numberBox->bind(m_questions, QStringLiteral("NOM"));
+    navigator->setDataset(m_questions);
+    connect(m_questions, &Dataset::afterScroll, this, &TFTarvoIB::applyPictureRule);
+
+    const bool connected = runStep(this, [this] { openMainConnection(); });
+    modeCaption->setText(QStringLiteral("Обучение"));
+    state.workMode = WorkMode::Start;
+    state.startDate = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    state.currentQuestionTable = defaultTable;
+    if (!connected)
+        return;
+    if (!runStep(this, [this] { countStep(); }))
+        return;
+    if (!runStep(this, [this] { fillThemeList(); }))
+        return;
+    const QSignalBlocker blocker(themeList);
+    themeList->setEditText(defaultTheme);
+    state.currentThemeTitle = defaultTheme;
+}
+
+void TFTarvoIB::openMainConnection()
+{
+    const Settings settings = Settings::load(programState().programDirectory);
+    m_connection->setDatabase(settings.databaseLocation);
+    m_connection->setAccount(settings.user, settings.password);
+    m_connection->setTransactionKind(Connection::TransactionKind::ReadCommittedNowait);
+    m_connection->setCommitWhenLastDatasetCloses(true);
+    m_questions->setTableName(defaultTable);
+    m_questions->setOrderBy(QStringLiteral("ID"));
+    m_questions->setReadOnly(true);
+    m_catalogue->setTableName(QStringLiteral("TARVO_T"));
+    m_catalogue->setOrderBy(QStringLiteral("FAIL"));
+    m_connection->open();
+    m_questions->open();
+    m_catalogue->open();
+}
+
+void TFTarvoIB::fillThemeList()
+{
+    const QSignalBlocker blocker(themeList);
+    themeList->clear();
+    const int titleColumn = m_catalogue->fieldIndex(QStringLiteral("TEMA"));
+    for (int row = 0; row < m_catalogue->rowCount(); ++row)
+        themeList->addItem(m_catalogue->data(m_catalogue->index(row, titleColumn)).toString());
+    m_catalogue->first();
+}
+
+void TFTarvoIB::countStep()
+{
+    const RowCount count = countRows(*m_connection, programState().currentQuestionTable);
+    questionCountBox->setText(count.text);
+    programState().questionCount = integerFromText(count.text);
+}
+
+void TFTarvoIB::reopenView(Dataset *view)
+{
+    view->close();
+    view->open();
+}
+
+void TFTarvoIB::setViewsReadOnly(bool readOnly)
+{
+    for (Dataset *view : {m_questions, m_catalogue}) {
+        view->close();
+        view->setReadOnly(readOnly);
+        view->open();
+    }
+}
+
+void TFTarvoIB::lockStep()
+{
+    if (!programState().editingUnlocked)
+        return;
+    setViewsReadOnly(true);
+    programState().editingUnlocked = false;
+}
+
+void TFTarvoIB::editingDisplay()
+{
+    clockLabel->hide();
+    modeCaption->setText(QStringLiteral("Редактирование"));
+    welcomePanel->hide();
+    correctnessPanel->show();
+    counterPanel->show();
+    resultButton->setEnabled(false);
+}
+
+bool TFTarvoIB::passwordCheck()
+{
+    if (!programState().editingUnlocked)
+        TPasswordDlg::ask(this);
+    return programState().editingUnlocked;
+}
+
+void TFTarvoIB::removeQuestionSelection()
+{
+    if (m_questions->filter().isEmpty())
+        return;
+    m_questions->close();
+    m_questions->setFilter(QString());
+    m_questions->open();
+}
+
+void TFTarvoIB::setAnswerBoxColour(int answer, const QColor &colour)
+{
+    DbMemo *box = answerBoxes[answer - 1];
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+QColor TFTarvoIB::answerBoxColour(int answer) const
+{
+    return answerBoxes[answer - 1]->palette().color(QPalette::Base);
+}
+
+void TFTarvoIB::setAnswerBoxesColour(const QColor &colour)
+{
+    for (int i = 1; i <= 4; ++i)
+        setAnswerBoxColour(i, colour);
+}
+
+void TFTarvoIB::applyViewPreset()
+{
+    ProgramState &state = programState();
+    state.workMode = WorkMode::View;
+    registrationCaption->hide();
+    timeGauge->hide();
+    if (!runStep(this, [this] { removeQuestionSelection(); }))
+        return;
+    clock->start();
+    clockLabel->show();
+    modeCaption->setText(QStringLiteral("Просмотр вопросов"));
+    welcomePanel->hide();
+    correctnessPanel->show();
+    counterPanel->show();
+    resultButton->setEnabled(false);
+    for (DbMemo *box : answerBoxes)
+        box->setEnabled(true);
+    themeList->setEnabled(true);
+    setAnswerBoxesColour(Qt::white);
+    if (!runStep(this, [this] { lockStep(); }))
+        return;
+    graphicMode->setEnabled(false);
+    searchBox->setEnabled(true);
+    runStep(this, [this] { m_questions->first(); });
+}
+
+void TFTarvoIB::applyLearningPreset()
+{
+    ProgramState &state = programState();
+    state.workMode = WorkMode::Learning;
+    registrationCaption->hide();
+    timeGauge->hide();
+    gradeBox->clear();
+    answeredCountBox->clear();
+    correctCountBox->clear();
+    if (!runStep(this, [this] { removeQuestionSelection(); }))
+        return;
+    clock->start();
+    clockLabel->show();
+    modeCaption->setText(QStringLiteral("Обучение"));
+    welcomePanel->hide();
+    correctnessPanel->hide();
+    counterPanel->show();
+    resultButton->setEnabled(true);
+    for (DbMemo *box : answerBoxes)
+        box->setEnabled(true);
+    themeList->setEnabled(true);
+    setAnswerBoxesColour(Qt::white);
+    if (!runStep(this, [this] { lockStep(); }))
+        return;
+    graphicMode->setEnabled(false);
+    searchBox->setEnabled(true);
+    runStep(this, [this] { m_questions->first(); });
+}
+
+void TFTarvoIB::applyPictureRule()
+{
+    if (!m_questions->isActive())
+        return;
+    const QString kind = m_questions->value(QStringLiteral("BOOLG")).toString();
+    if (kind == QLatin1String("T"))
+        questionPicture->show();
+    else if (kind.isEmpty() || kind == QLatin1String("F"))
+        questionPicture->hide();
+}
+
+void TFTarvoIB::themeSelection(const QString &text)
+{
+    ProgramState &state = programState();
+    runStep(this, [&] {
+        m_questions->close();
+        if (!m_catalogue->isActive())
+            m_catalogue->open();
+        m_catalogue->close();
+        m_catalogue->open();
+        if (m_catalogue->locate(QStringLiteral("TEMA"), text)) {
+            state.currentQuestionTable = m_catalogue->value(QStringLiteral("FAIL")).toString().trimmed().toUpper();
+            state.currentThemeTitle = m_catalogue->value(QStringLiteral("TEMA")).toString();
+        }
+        m_questions->close();
+        m_connection->close();
+        m_questions->setTableName(state.currentQuestionTable);
+        m_questions->setOrderBy(QStringLiteral("ID"));
+        m_connection->open();
+        m_questions->open();
+        m_catalogue->open();
+        countStep();
+    });
+}
+
+int TFTarvoIB::helpContext() const
+{
+    switch (programState().workMode) {
+    case WorkMode::Start: return 100;
+    case WorkMode::View: return 110;
+    case WorkMode::Learning: return 120;
+    case WorkMode::Testing: return 130;
+    }
+    return 100;
+}
+
+void TFTarvoIB::viewCommand()
+{
+    applyViewPreset();
+}
+
+void TFTarvoIB::learningCommand()
+{
+    applyLearningPreset();
+}
+
+void TFTarvoIB::tipsCommand()
+{
+    if (!runStep(this, [this] { removeQuestionSelection(); }))
+        return;
+    for (DbMemo *box : answerBoxes)
+        box->setEnabled(true);
+    themeList->setEnabled(true);
+    setAnswerBoxesColour(Qt::white);
+    applyLearningPreset();
+    graphicMode->setEnabled(false);
+}
+
+void TFTarvoIB::phasingCommand()
+{
+}
+
+void TFTarvoIB::currentTransformerCommand()
+{
+    if (!runStep(this, [this] { lockStep(); }))
+        return;
+    applyLearningPreset();
+    runStep(this, [this] { removeQuestionSelection(); });
+}
+
+void TFTarvoIB::protocolCommand()
+{
+    for (DbMemo *box : answerBoxes)
+        box->setEnabled(true);
+    themeList->setEnabled(true);
+    setAnswerBoxesColour(Qt::white);
+    if (programState().editingUnlocked && !runStep(this, [this] { setViewsReadOnly(true); }))
+        return;
+}
+
+void TFTarvoIB::exitCommand()
+{
+    if (askYesNo(this, QStringLiteral("Вы действительно хотите закрыть программу ?")))
+        close();
+}
+
+void TFTarvoIB::databaseAccessCommand()
+{
+    TPasswordDlg::ask(this);
+}
+
+void TFTarvoIB::editTipsCommand()
+{
+    if (passwordCheck())
+        editingDisplay();
+}
+
+void TFTarvoIB::editCtSchemesCommand()
+{
+    if (!runStep(this, [this] { removeQuestionSelection(); }))
+        return;
+    if (passwordCheck())
+        editingDisplay();
+}
+
+void TFTarvoIB::themesCommand()
+{
+    if (!runStep(this, [this] { removeQuestionSelection(); }))
+        return;
+    passwordCheck();
+}
+
+void TFTarvoIB::questionEditingCommand()
+{
+    if (!programState().editingUnlocked)
+        TPasswordDlg::ask(this);
+    programState().workMode = WorkMode::Start;
+    if (programState().editingUnlocked) {
+        if (!runStep(this, [this] { setViewsReadOnly(false); }))
+            return;
+        editingDisplay();
+    } else {
+        runStep(this, [this] { setViewsReadOnly(true); });
+    }
+}
+
+void TFTarvoIB::aboutCommand()
+{
+    auto *about = new TFZastav(this);
+    about->show();
+}
+
+void TFTarvoIB::helpCommand()
+{
+    showHelpTopic(helpContext());
+}
+
+void TFTarvoIB::calculatorCommand()
+{
+    startCalculator();
+}
+
+void TFTarvoIB::afterMove()
+{
+    setAnswerBoxesColour(Qt::white);
+    if (programState().workMode == WorkMode::Learning)
+        correctnessPanel->hide();
+    applyPictureRule();
+}
+
+void TFTarvoIB::afterInsert()
+{
+    graphicMode->setEnabled(true);
+    runStep(this, [this] {
+        m_questions->setValue(QStringLiteral("ID"), makeGeneratedId());
+        countStep();
+        const QString number = QString::number(programState().questionCount + 1);
+        m_questions->setValue(QStringLiteral("NOM"), number);
+        questionCountBox->setText(number);
+    });
+}
+
+void TFTarvoIB::afterDelete()
+{
+    runStep(this, [this] {
+        const int numberColumn = m_questions->fieldIndex(QStringLiteral("NOM"));
+        m_questions->first();
+        for (int row = 0, counter = 1; row < m_questions->rowCount(); ++row, ++counter) {
+            const QString stored = m_questions->data(m_questions->index(row, numberColumn)).toString();
+            if (integerFromText(stored) == counter)
+                continue;
+            m_questions->moveTo(row);
+            m_questions->edit();
+            m_questions->setValue(QStringLiteral("NOM"), QString::number(counter));
+            m_questions->post();
+        }
+        countStep();
+        m_questions->first();
+    });
+}
+
+void TFTarvoIB::searchByNumber(const QString &text)
+{
+    if (m_questions->isActive())
+        runStep(this, [&] { m_questions->locate(QStringLiteral("NOM"), text); });
+}
+
+void TFTarvoIB::graphicModeClick(bool checked)
+{
+    runStep(this, [&] {
+        const bool changing = m_questions->state() == Dataset::State::Edit
+            || m_questions->state() == Dataset::State::Insert;
+        if (checked) {
+            questionPicture->show();
+            if (!changing)
+                m_questions->edit();
+            m_questions->setValue(QStringLiteral("BOOLG"), QStringLiteral("T"));
+        } else {
+            if (!changing)
+                m_questions->edit();
+            questionPicture->hide();
+            m_questions->setValue(QStringLiteral("BOOLG"), QStringLiteral("F"));
+        }
+        m_questions->post();
+    });
+}
+
+void TFTarvoIB::pictureDoubleClick()
+{
+    if (!questionPicture->canModify())
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Загрузить рисунок вопроса"),
+                                                      QString(), pictureFileFilter());
+    if (!path.isEmpty())
+        loadQuestionPicture(path);
+}
+
+bool TFTarvoIB::loadQuestionPicture(const QString &path)
+{
+    QString error;
+    if (!questionPicture->loadPictureFile(path, &error)) {
+        showErrorBox(this, error);
+        return false;
+    }
+    return runStep(this, [this] { m_questions->post(); });
+}
+
+void TFTarvoIB::clockTick()
+{
+    TestRecord &record = programState().testRecord;
+    ++record.clockSeconds;
+    if (record.clockSeconds == 60)
+        ++record.clockMinutes;
+    if (record.clockMinutes == 60)
+        record.clockMinutes = 0;
+    if (record.clockSeconds == 60)
+        record.clockSeconds = 0;
+    clockLabel->setText(QStringLiteral("%1:%2").arg(record.clockMinutes).arg(record.clockSeconds));
+}
+
+void TFTarvoIB::closeOrderly()
+{
+    if (m_closingBySignal)
+        return;
+    m_closingBySignal = true;
+    // Modal windows first, so that their loops end before the main window goes.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == this)
+            break;
+        modal->close();
+    }
+    close();
+    QCoreApplication::exit(0);
+}
+
+void TFTarvoIB::closeEvent(QCloseEvent *event)
+{
+    const bool changing = m_questions->state() == Dataset::State::Edit
+        || m_questions->state() == Dataset::State::Insert;
+    if (changing) {
+        if (m_closingBySignal) {
+            try {
+                m_questions->post();
+            } catch (const DatabaseError &error) {
+                qWarning("Вопрос не записан: %s", error.what());
+                m_questions->cancel();
+            }
+        } else if (!runStep(this, [this] { m_questions->post(); })) {
+            event->ignore();  // the question stays in its edit state, nothing is lost
+            return;
+        }
+    }
+    if (m_closingBySignal) {
+        try {
+            m_connection->close();
+        } catch (const DatabaseError &error) {
+            qWarning("%s", error.what());
+        }
+    } else {
+        runStep(this, [this] { m_connection->close(); });
+    }
+    event->accept();
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+class Connection;
+class Dataset;
+class DbComboBox;
+class DbEdit;
+class DbImage;
+class DbMemo;
+class RecordNavigator;
+class WelcomePicture;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// The main window: the theme list, one question at a time with its answers, the work modes and
+// the menu from which every other window is opened. It owns the main connection, the question
+// view (the current question table, ordered by ID) and the catalogue view (TARVO_T by FAIL).
+class TFTarvoIB : public QMainWindow {
+    Q_OBJECT
+public:
+    // programDirectory: where the database and the settings lie; empty means the program's own.
+    explicit TFTarvoIB(const QString &programDirectory = {}, QWidget *parent = nullptr);
+    ~TFTarvoIB() override;
+
+    Connection &mainConnection() const { return *m_connection; }
+    Dataset *questions() const { return m_questions; }
+    Dataset *catalogue() const { return m_catalogue; }
+
+    // Steps shared by the commands.
+    void lockStep();          // editing unlocked: reopen both views read-only and clear the flag
+    void countStep();         // count the current question table into the count box
+    void editingDisplay();
+    bool passwordCheck();     // asks for the password while editing is locked; returns the flag
+    void setViewsReadOnly(bool readOnly);
+    void removeQuestionSelection();
+    void applyViewPreset();
+    void applyLearningPreset();
+    void applyPictureRule();
+    void themeSelection(const QString &text);
+    int helpContext() const;  // by work mode: start 100, view 110, learning 120, testing 130
+
+    // Answer boxes: white when not selected, aqua when selected.
+    void setAnswerBoxColour(int answer, const QColor &colour);  // answer 1 .. 4
+    QColor answerBoxColour(int answer) const;
+    void setAnswerBoxesColour(const QColor &colour);
+
+    // Menu commands.
+    void viewCommand();
+    void learningCommand();
+    void tipsCommand();
+    void phasingCommand();
+    void currentTransformerCommand();
+    void protocolCommand();
+    void exitCommand();
+    void databaseAccessCommand();
+    void editTipsCommand();
+    void editCtSchemesCommand();
+    void themesCommand();
+    void questionEditingCommand();
+    void aboutCommand();
+    void helpCommand();
+    void calculatorCommand();
+
+    // Question browsing and editing.
+    void afterMove();
+    void afterInsert();
+    void afterDelete();
+    void searchByNumber(const QString &text);
+    void graphicModeClick(bool checked);
+    void pictureDoubleClick();
+    bool loadQuestionPicture(const QString &path);  // shows a refusal in a message box
+
+    // A termination signal: post what is being edited, disconnect and close without asking.
+    Q_INVOKABLE void closeOrderly();
+
+    // Controls, named as their objectName.
+    QComboBox *themeList;
+    QLabel *modeCaption;
+    QLabel *registrationCaption;
+    QLabel *clockLabel;
+    QLineEdit *questionCountBox;
+    QGroupBox *questionGroup;
+    DbMemo *questionText;
+    DbImage *questionPicture;
+    std::array<DbMemo *, 4> answerBoxes;
+    DbEdit *authorBox;
+    QFrame *counterPanel;
+    DbEdit *numberBox;
+    QCheckBox *graphicMode;
+    QLineEdit *answeredCountBox;
+    QLineEdit *correctCountBox;
+    QLineEdit *gradeBox;
+    QProgressBar *timeGauge;
+    QFrame *correctnessPanel;
+    std::array<DbComboBox *, 4> correctnessPickers;
+    QFrame *welcomePanel;
+    WelcomePicture *welcomePicture;
+    QPushButton *helpButton;
+    QLineEdit *searchBox;
+    RecordNavigator *navigator;
+    QPushButton *resultButton;
+    QPushButton *closeButton;
+    QTimer *clock;  // the one-second clock of the runs
+
+    QAction *actionView, *actionLearning, *actionTesting, *actionTips, *actionPhasing,
+        *actionCurrentTransformers, *actionProtocol, *actionExit, *actionDatabaseAccess,
+        *actionEditTips, *actionEditCtSchemes, *actionThemes, *actionEditQuestions,
+        *actionAbout, *actionHelp, *actionCalculator;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildMenu();
+    void FormCreate(const QString &programDirectory);
+    void openMainConnection();
+    void fillThemeList();
+    void reopenView(Dataset *view);
+    void clockTick();
+
+    std::unique_ptr<Connection> m_connection;
+    Dataset *m_questions = nullptr;
+    Dataset *m_catalogue = nullptr;
+    bool m_closingBySignal = false;
+};

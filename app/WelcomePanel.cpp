@@ -1,0 +1,50 @@
+#include "app/WelcomePanel.h"
+
+#include "app/Artwork.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+WelcomePicture::WelcomePicture(QWidget *parent)
+    : QWidget(parent), m_picture(substationPicture(QSize(1200, 700)))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void WelcomePicture::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.drawImage(rect(), m_picture);
+
+    QFont title(QStringLiteral("Times New Roman"));
+    title.setPixelSize(qBound(18, width() / 24, 40));
+    title.setBold(true);
+    title.setItalic(true);
+    p.setFont(title);
+    const QRect titleArea(16, 12, width() - 32, height() / 3);
+    const QString text = QStringLiteral("Обучающая программа по релейной защите и электроавтоматики");
+    p.setPen(Qt::black);
+    p.drawText(titleArea.translated(2, 2), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+    p.setPen(Qt::white);
+    p.drawText(titleArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+
+    QFont caption(QStringLiteral("Times New Roman"));
+    caption.setPixelSize(qBound(12, width() / 50, 20));
+    caption.setBold(true);
+    caption.setItalic(true);
+    p.setFont(caption);
+    const QRect captions(16, height() - 40, width() - 32, 30);
+    for (const auto &[offset, colour] : {std::pair{2, QColor(Qt::black)}, std::pair{0, QColor(Qt::white)}}) {
+        p.setPen(colour);
+        p.drawText(captions.translated(offset, offset), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Март 2005 г."));
+        p.drawText(captions.translated(offset, offset), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Январь 2009 г."));
+    }
+}
+
+void WelcomePicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The welcome picture: a stretched drawing with the program's title written twice, black under
+// white, and the dates of the editions. A click on it is the start click of a run.
+class WelcomePicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit WelcomePicture(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_picture;
+};
