@@ -6,8 +6,9 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
-#include "data/GeneratedId.h"
+#include "data/IdRoutine.h"
 #include "data/IntegerText.h"
+#include "data/MainDatabase.h"
 #include "data/ProgramState.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
@@ -360,11 +361,9 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
     QDir::setCurrent(directory);
     state.programDirectory = directory + u'/';
 
-    m_connection = std::make_unique<Connection>();
-    m_questions = new Dataset(*m_connection, this);
-    m_questions->setObjectName(QStringLiteral("questions"));
-    m_catalogue = new Dataset(*m_connection, this);
-    m_catalogue->setObjectName(QStringLiteral("catalogue"));
+    m_db = std::make_unique<MainDatabase>();
+    m_questions = &m_db->questions();
+    m_catalogue = &m_db->catalogue();
     questionText->bind(m_questions, QStringLiteral("VOPROS"));
     questionPicture->bind(m_questions, QStringLiteral("IMAG"));
     for (int i = 0; i < 4; ++i) {
@@ -394,19 +393,7 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
 
 void TFTarvoIB::openMainConnection()
 {
-    const Settings settings = Settings::load(programState().programDirectory);
-    m_connection->setDatabase(settings.databaseLocation);
-    m_connection->setAccount(settings.user, settings.password);
-    m_connection->setTransactionKind(Connection::TransactionKind::ReadCommittedNowait);
-    m_connection->setCommitWhenLastDatasetCloses(true);
-    m_questions->setTableName(defaultTable);
-    m_questions->setOrderBy(QStringLiteral("ID"));
-    m_questions->setReadOnly(true);
-    m_catalogue->setTableName(QStringLiteral("TARVO_T"));
-    m_catalogue->setOrderBy(QStringLiteral("FAIL"));
-    m_connection->open();
-    m_questions->open();
-    m_catalogue->open();
+    m_db->open(Settings::load(programState().programDirectory), defaultTable);
 }
 
 void TFTarvoIB::fillThemeList()
@@ -421,24 +408,19 @@ void TFTarvoIB::fillThemeList()
 
 void TFTarvoIB::countStep()
 {
-    const RowCount count = countRows(*m_connection, programState().currentQuestionTable);
+    const RowCount count = m_db->countRows(programState().currentQuestionTable);
     questionCountBox->setText(count.text);
     programState().questionCount = integerFromText(count.text);
 }
 
-void TFTarvoIB::reopenView(Dataset *view)
+Connection &TFTarvoIB::mainConnection() const
 {
-    view->close();
-    view->open();
+    return m_db->connection();
 }
 
 void TFTarvoIB::setViewsReadOnly(bool readOnly)
 {
-    for (Dataset *view : {m_questions, m_catalogue}) {
-        view->close();
-        view->setReadOnly(readOnly);
-        view->open();
-    }
+    m_db->setViewsReadOnly(readOnly);
 }
 
 void TFTarvoIB::lockStep()
@@ -573,13 +555,7 @@ void TFTarvoIB::themeSelection(const QString &text)
             state.currentQuestionTable = m_catalogue->value(QStringLiteral("FAIL")).toString().trimmed().toUpper();
             state.currentThemeTitle = m_catalogue->value(QStringLiteral("TEMA")).toString();
         }
-        m_questions->close();
-        m_connection->close();
-        m_questions->setTableName(state.currentQuestionTable);
-        m_questions->setOrderBy(QStringLiteral("ID"));
-        m_connection->open();
-        m_questions->open();
-        m_catalogue->open();
+        m_db->reopenQuestions(state.currentQuestionTable);
         countStep();
     });
 }
@@ -713,7 +689,7 @@ void TFTarvoIB::afterInsert()
 {
     graphicMode->setEnabled(true);
     runStep(this, [this] {
-        m_questions->setValue(QStringLiteral("ID"), makeGeneratedId());
+        m_questions->setValue(QStringLiteral("ID"), makeIdentifier());
         countStep();
         const QString number = QString::number(programState().questionCount + 1);
         m_questions->setValue(QStringLiteral("NOM"), number);
@@ -834,12 +810,12 @@ void TFTarvoIB::closeEvent(QCloseEvent *event)
     }
     if (m_closingBySignal) {
         try {
-            m_connection->close();
+            m_db->close();
         } catch (const DatabaseError &error) {
             qWarning("%s", error.what());
         }
     } else {
-        runStep(this, [this] { m_connection->close(); });
+        runStep(this, [this] { m_db->close(); });
     }
     event->accept();
 }

@@ -6,6 +6,7 @@
 
 class Connection;
 class Dataset;
+class MainDatabase;
 class DbComboBox;
 class DbEdit;
 class DbImage;
@@ -33,7 +34,8 @@ public:
     explicit TFTarvoIB(const QString &programDirectory = {}, QWidget *parent = nullptr);
     ~TFTarvoIB() override;
 
-    Connection &mainConnection() const { return *m_connection; }
+    MainDatabase &database() const { return *m_db; }
+    Connection &mainConnection() const;
     Dataset *questions() const { return m_questions; }
     Dataset *catalogue() const { return m_catalogue; }
 
@@ -127,10 +129,9 @@ private:
     void FormCreate(const QString &programDirectory);
     void openMainConnection();
     void fillThemeList();
-    void reopenView(Dataset *view);
     void clockTick();
 
-    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<MainDatabase> m_db;
     Dataset *m_questions = nullptr;
     Dataset *m_catalogue = nullptr;
     bool m_closingBySignal = false;

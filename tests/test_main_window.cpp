@@ -1,0 +1,508 @@
+#include "app/UTarvo_IB.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/ProgramState.h"
+#include "data/Schema.h"
+#include "data/Statement.h"
+#include "support/MessageBoxAnswerer.h"
+#include "support/TestDatabase.h"
+#include "widgets/DataControls.h"
+#include "widgets/RecordNavigator.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString defaultTheme = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
+
+void run(Connection &connection, const QString &sql, const QVariantList &parameters = {})
+{
+    Statement statement(connection, sql);
+    statement.execute(parameters);
+}
+
+// Two more themes beside the default one; the catalogue in FAIL order is
+// A_RELAY "Релейная защита трансформаторов" (3), MEROVALIX1 (default), Z_AUTO "Автоматика" (2).
+void addThemes(TestDatabase &db)
+{
+    run(db.connection(), questionTableCreateStatement(QStringLiteral("A_RELAY")));
+    run(db.connection(), questionTableCreateStatement(QStringLiteral("Z_AUTO")));
+    db.connection().commit();
+    TestDatabase::addQuestions(db.connection(), QStringLiteral("A_RELAY"), 3);
+    TestDatabase::addQuestions(db.connection(), QStringLiteral("Z_AUTO"), 2);
+    const QString insert = QStringLiteral("insert into TARVO_T (FAIL, TEMA, ID) values (?, ?, ?)");
+    run(db.connection(), insert, {QStringLiteral("Z_AUTO"), QStringLiteral("Автоматика"), QStringLiteral("1")});
+    run(db.connection(), insert, {QStringLiteral("A_RELAY"), QStringLiteral("Релейная защита трансформаторов"), QStringLiteral("2")});
+    db.connection().commit();
+}
+
+QStringList numbersInIdOrder(Connection &connection, const QString &table = QStringLiteral("MEROVALIX1"))
+{
+    connection.commit();
+    Statement select(connection, QStringLiteral("select NOM from ") + table + QStringLiteral(" order by ID"));
+    select.execute();
+    QStringList numbers;
+    for (const QVariantList &row : select.rows())
+        numbers << row.value(0).toString();
+    return numbers;
+}
+
+QVariant columnOf(Connection &connection, const QString &column, const QString &nom)
+{
+    connection.commit();
+    Statement select(connection, QStringLiteral("select ") + column + QStringLiteral(" from MEROVALIX1 where NOM = ?"));
+    select.execute({nom});
+    return select.rows().isEmpty() ? QVariant() : select.rows().first().value(0);
+}
+
+void resetProgramState()
+{
+    programState() = ProgramState();
+}
+
+// Question editing without the dialog: the flag as a right password leaves it.
+void startEditing(TFTarvoIB &window)
+{
+    programState().editingUnlocked = true;
+    window.questionEditingCommand();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { resetProgramState(); }
+
+    void startUpShowsTheDefaultThemeAndCount()
+    {
+        TestDatabase db(5);
+        addThemes(db);
+        TFTarvoIB window(db.directory());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Обучающая программа"));
+        QCOMPARE(window.modeCaption->text(), QStringLiteral("Обучение"));
+        QCOMPARE(window.themeList->currentText(), defaultTheme);
+        QStringList items;
+        for (int i = 0; i < window.themeList->count(); ++i)
+            items << window.themeList->itemText(i);
+        QCOMPARE(items, (QStringList{QStringLiteral("Релейная защита трансформаторов"), defaultTheme,
+                                     QStringLiteral("Автоматика")}));
+        QCOMPARE(window.questionCountBox->text(), QStringLiteral("5"));
+        QCOMPARE(programState().questionCount, 5);
+        QCOMPARE(programState().currentQuestionTable, QStringLiteral("MEROVALIX1"));
+        QCOMPARE(programState().workMode, WorkMode::Start);
+        QVERIFY(!programState().startDate.isEmpty());
+        QCOMPARE(QDir(QDir::currentPath()), QDir(db.directory()));
+        QVERIFY(!window.welcomePanel->isHidden());
+        QVERIFY(window.counterPanel->isHidden());
+        QVERIFY(window.correctnessPanel->isHidden());
+        QVERIFY(window.questionPicture->isHidden());
+        QVERIFY(!window.searchBox->isEnabled());
+        QVERIFY(!window.graphicMode->isEnabled());
+        QVERIFY(window.questions()->isReadOnly());
+        QVERIFY(!window.catalogue()->isReadOnly());
+        QCOMPARE(window.catalogue()->currentRow(), 0);
+        QCOMPARE(window.questionText->toPlainText(), QStringLiteral("Вопрос 1"));
+        // Only the moving buttons while the view is read-only.
+        QVERIFY(window.navigator->button(RecordNavigator::Next)->isVisibleTo(&window));
+        QVERIFY(!window.navigator->button(RecordNavigator::Insert)->isVisibleTo(&window));
+        QCOMPARE(window.navigator->button(RecordNavigator::Delete)->toolTip(), QStringLiteral("Удалить выбранный вопрос"));
+    }
+
+    void startUpWithoutDatabaseStillOpens()
+    {
+        QTemporaryDir empty;
+        MessageBoxAnswerer answerer;
+        TFTarvoIB window(empty.path());
+        QCOMPARE(answerer.texts().size(), 1);
+        QCOMPARE(window.themeList->count(), 0);
+        QVERIFY(window.questionCountBox->text().isEmpty());
+        QVERIFY(!window.questions()->isActive());
+        QCOMPARE(window.modeCaption->text(), QStringLiteral("Обучение"));
+    }
+
+    void themeListTextSelectsTheme_data()
+    {
+        QTest::addColumn<QStringList>("keystrokes");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("lower case prefix, first in FAIL order")
+            << QStringList{QStringLiteral("р"), QStringLiteral("ре"), QStringLiteral("рел")}
+            << "A_RELAY" << "Релейная защита трансформаторов" << "3";
+        QTest::newRow("other theme") << QStringList{QStringLiteral("А"), QStringLiteral("Ав")}
+                                     << "Z_AUTO" << "Автоматика" << "2";
+        QTest::newRow("chosen from the list") << QStringList{defaultTheme} << "MEROVALIX1" << defaultTheme << "6";
+        QTest::newRow("no match keeps the table but recounts")
+            << QStringList{QStringLiteral("x"), QStringLiteral("xy")} << "MEROVALIX1" << defaultTheme << "6";
+    }
+    void themeListTextSelectsTheme()
+    {
+        QFETCH(QStringList, keystrokes);
+        QFETCH(QString, table);
+        QFETCH(QString, title);
+        QFETCH(QString, count);
+        TestDatabase db(5);
+        addThemes(db);
+        TFTarvoIB window(db.directory());
+        // Added by someone else after start-up: a reselection must count it.
+        TestDatabase::addQuestions(db.connection(), QStringLiteral("MEROVALIX1"), 1);
+        for (const QString &text : keystrokes)
+            window.themeList->setEditText(text);
+        QCOMPARE(programState().currentQuestionTable, table);
+        QCOMPARE(programState().currentThemeTitle, title);
+        QCOMPARE(window.questions()->tableName(), table);
+        QVERIFY(window.questions()->isActive());
+        QVERIFY(window.catalogue()->isActive());
+        QCOMPARE(window.questionCountBox->text(), count);
+        QCOMPARE(programState().questionCount, count.toInt());
+    }
+
+    void presets_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("correctnessShown");
+        QTest::addColumn<bool>("resultEnabled");
+        QTest::addColumn<bool>("boxesEmptied");
+        QTest::newRow("view") << "view" << "Просмотр вопросов" << int(WorkMode::View) << true << false << false;
+        QTest::newRow("learning") << "learning" << "Обучение" << int(WorkMode::Learning) << false << true << true;
+        QTest::newRow("tips") << "tips" << "Обучение" << int(WorkMode::Learning) << false << true << true;
+        QTest::newRow("current transformers") << "ct" << "Обучение" << int(WorkMode::Learning) << false << true << true;
+    }
+    void presets()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, caption);
+        QFETCH(int, mode);
+        QFETCH(bool, correctnessShown);
+        QFETCH(bool, resultEnabled);
+        QFETCH(bool, boxesEmptied);
+        TestDatabase db(4);
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        window.questions()->last();
+        window.registrationCaption->show();
+        window.timeGauge->show();
+        window.gradeBox->setText(QStringLiteral("ХОРОШО"));
+        window.answeredCountBox->setText(QStringLiteral("10"));
+        window.correctCountBox->setText(QStringLiteral("7"));
+        window.setAnswerBoxColour(2, QColor(0, 255, 255));
+        window.graphicMode->setEnabled(true);
+        for (DbMemo *box : window.answerBoxes)
+            box->setEnabled(false);
+        window.questions()->close();
+        window.questions()->setFilter(QStringLiteral("NOM=2"));
+        window.questions()->open();
+
+        if (command == QLatin1String("view"))
+            window.viewCommand();
+        else if (command == QLatin1String("learning"))
+            window.learningCommand();
+        else if (command == QLatin1String("tips"))
+            window.tipsCommand();
+        else
+            window.currentTransformerCommand();
+
+        QCOMPARE(int(programState().workMode), mode);
+        QVERIFY(window.registrationCaption->isHidden());
+        QVERIFY(window.timeGauge->isHidden());
+        QCOMPARE(window.gradeBox->text().isEmpty(), boxesEmptied);
+        QCOMPARE(window.answeredCountBox->text().isEmpty(), boxesEmptied);
+        QCOMPARE(window.correctCountBox->text().isEmpty(), boxesEmptied);
+        QVERIFY(window.questions()->filter().isEmpty());
+        QCOMPARE(window.questions()->recordCount(), 4);
+        QVERIFY(window.clock->isActive());
+        QVERIFY(!window.clockLabel->isHidden());
+        QCOMPARE(window.modeCaption->text(), caption);
+        QVERIFY(window.welcomePanel->isHidden());
+        QCOMPARE(!window.correctnessPanel->isHidden(), correctnessShown);
+        QVERIFY(!window.counterPanel->isHidden());
+        QCOMPARE(window.resultButton->isEnabled(), resultEnabled);
+        for (int i = 1; i <= 4; ++i) {
+            QVERIFY(window.answerBoxes[i - 1]->isEnabled());
+            QCOMPARE(window.answerBoxColour(i), QColor(Qt::white));
+        }
+        QVERIFY(window.themeList->isEnabled());
+        QVERIFY(!programState().editingUnlocked);
+        QVERIFY(window.questions()->isReadOnly());
+        QVERIFY(window.catalogue()->isReadOnly());
+        QVERIFY(!window.graphicMode->isEnabled());
+        QVERIFY(window.searchBox->isEnabled());
+        QCOMPARE(window.questions()->currentRow(), 0);
+    }
+
+    void questionEditingAndProtocolCommands()
+    {
+        TestDatabase db(3);
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        QCOMPARE(programState().workMode, WorkMode::Start);
+        QCOMPARE(window.modeCaption->text(), QStringLiteral("Редактирование"));
+        QVERIFY(window.clockLabel->isHidden());
+        QVERIFY(window.welcomePanel->isHidden());
+        QVERIFY(!window.correctnessPanel->isHidden());
+        QVERIFY(!window.counterPanel->isHidden());
+        QVERIFY(!window.resultButton->isEnabled());
+        QVERIFY(!window.questions()->isReadOnly());
+        QVERIFY(!window.catalogue()->isReadOnly());
+        QVERIFY(window.navigator->button(RecordNavigator::Insert)->isVisibleTo(&window));
+        QCOMPARE(window.helpContext(), 100);
+
+        // The protocol makes the views read-only but leaves the flag, so editing comes back without a password.
+        window.protocolCommand();
+        QVERIFY(programState().editingUnlocked);
+        QVERIFY(window.questions()->isReadOnly());
+        window.questionEditingCommand();
+        QVERIFY(!window.questions()->isReadOnly());
+    }
+
+    void deletingRenumbersOnlyLaterRows()
+    {
+        TestDatabase db(5);
+        run(db.connection(), QStringLiteral("create table WRITTEN (ID varchar(16))"));
+        db.connection().commit();
+        run(db.connection(), QStringLiteral("create trigger MEROVALIX1_WRITTEN for MEROVALIX1 after update as "
+                                            "begin insert into WRITTEN (ID) values (old.ID); end"));
+        db.connection().commit();
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        window.questions()->moveTo(2);
+        QCOMPARE(window.numberBox->text(), QStringLiteral("3"));
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        QVERIFY(window.navigator->press(RecordNavigator::Delete));
+        QCOMPARE(answerer.texts().size(), 1);
+        QCOMPARE(window.questionCountBox->text(), QStringLiteral("4"));
+        QCOMPARE(programState().questionCount, 4);
+        QCOMPARE(window.questions()->currentRow(), 0);
+        QCOMPARE(numbersInIdOrder(window.mainConnection()), (QStringList{"1", "2", "3", "4"}));
+        Statement written(window.mainConnection(), QStringLiteral("select ID from WRITTEN order by ID"));
+        written.execute();
+        QStringList ids;
+        for (const QVariantList &row : written.rows())
+            ids << row.value(0).toString();
+        QCOMPARE(ids, (QStringList{"26121600004", "26121600005"}));
+    }
+
+    void deletingCanBeDeclined()
+    {
+        TestDatabase db(3);
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        MessageBoxAnswerer answerer(QMessageBox::No);
+        QVERIFY(!window.navigator->press(RecordNavigator::Delete));
+        QCOMPARE(numbersInIdOrder(window.mainConnection()), (QStringList{"1", "2", "3"}));
+    }
+
+    void insertingNumbersTheNewQuestion()
+    {
+        TestDatabase db(7);
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        QVERIFY(window.navigator->press(RecordNavigator::Insert));
+        QCOMPARE(window.numberBox->text(), QStringLiteral("8"));
+        QCOMPARE(window.questionCountBox->text(), QStringLiteral("8"));
+        QCOMPARE(programState().questionCount, 7);
+        QVERIFY(window.graphicMode->isEnabled());
+        const QString id = window.questions()->value(QStringLiteral("ID")).toString();
+        QCOMPARE(id, programState().lastGeneratedId);
+        QVERIFY(id.size() >= 9 && id.size() <= 12);
+        window.questionText->setPlainText(QStringLiteral("Что такое ТЗНП?"));
+        QVERIFY(window.navigator->press(RecordNavigator::Post));
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("VOPROS"), QStringLiteral("8")).toString(),
+                 QStringLiteral("Что такое ТЗНП?"));
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("ID"), QStringLiteral("8")).toString(), id);
+    }
+
+    void searchByNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("current");
+        // ID order holds the numbers 10, 2, 3, ..., 9, 1, 11, 12.
+        QTest::newRow("1 finds 10, first in ID order") << "1" << "10";
+        QTest::newRow("11") << "11" << "11";
+        QTest::newRow("one digit") << "5" << "5";
+        QTest::newRow("no match stays") << "77" << "3";
+    }
+    void searchByNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, current);
+        TestDatabase db(12);
+        run(db.connection(), QStringLiteral("update MEROVALIX1 set NOM = '0' where NOM = '1'"));
+        run(db.connection(), QStringLiteral("update MEROVALIX1 set NOM = '1' where NOM = '10'"));
+        run(db.connection(), QStringLiteral("update MEROVALIX1 set NOM = '10' where NOM = '0'"));
+        db.connection().commit();
+        TFTarvoIB window(db.directory());
+        window.viewCommand();
+        window.questions()->moveTo(2);
+        window.searchBox->setText(typed);
+        QCOMPARE(window.numberBox->text(), current);
+    }
+
+    void correctnessPickers()
+    {
+        TestDatabase db(2);
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        DbComboBox *first = window.correctnessPickers[0];
+        DbComboBox *second = window.correctnessPickers[1];
+        QCOMPARE(first->currentText(), QStringLiteral("Правильный ответ"));
+        QCOMPARE(first->itemText(0), QString(37, u' '));
+        QCOMPARE(second->itemText(0), QString(6, u' '));
+        QCOMPARE(window.correctnessPickers[2]->itemText(0), QString(15, u' '));
+        QCOMPARE(window.correctnessPickers[3]->itemText(0), QString(14, u' '));
+        first->setCurrentIndex(0);
+        emit first->activated(0);
+        second->setCurrentIndex(1);
+        emit second->activated(1);
+        QCOMPARE(window.questions()->state(), Dataset::State::Edit);
+        QVERIFY(window.navigator->press(RecordNavigator::Post));
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("OT1"), QStringLiteral("1")).toString(), QString());
+        const QString marked = columnOf(window.mainConnection(), QStringLiteral("OT2"), QStringLiteral("1")).toString();
+        QCOMPARE(marked, QStringLiteral("Правильный ответ"));
+        QCOMPARE(marked.size(), 16);
+    }
+
+    void questionPictureIsStoredAsBmp_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << QByteArray("PNG");
+        QTest::newRow("jpeg") << QByteArray("JPEG");
+        QTest::newRow("bmp") << QByteArray("BMP");
+    }
+    void questionPictureIsStoredAsBmp()
+    {
+        QFETCH(QByteArray, format);
+        TestDatabase db(2);
+        QImage picture(64, 40, QImage::Format_RGB32);
+        picture.fill(QColor(200, 30, 30));
+        const QString path = db.directory() + QStringLiteral("/scheme.") + QString::fromLatin1(format).toLower();
+        QVERIFY(picture.save(path, format));
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        window.graphicMode->click();
+        QVERIFY(!window.questionPicture->isHidden());
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("1")).toString(), QStringLiteral("T"));
+        QVERIFY(window.loadQuestionPicture(path));
+        const QByteArray stored = columnOf(window.mainConnection(), QStringLiteral("IMAG"), QStringLiteral("1")).toByteArray();
+        QVERIFY(stored.startsWith("BM"));
+        const QImage decoded = QImage::fromData(stored, "BMP");
+        QCOMPARE(decoded.size(), picture.size());
+        QVERIFY(qAbs(QColor(decoded.pixel(10, 10)).red() - 200) < 8);
+
+        // Something that is no picture leaves the stored one as it was.
+        QFile junk(db.directory() + QStringLiteral("/notes.png"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("not a picture");
+        junk.close();
+        MessageBoxAnswerer answerer;
+        QVERIFY(!window.loadQuestionPicture(junk.fileName()));
+        QCOMPARE(answerer.texts().size(), 1);
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("IMAG"), QStringLiteral("1")).toByteArray(), stored);
+    }
+
+    void graphicModeOffShowsText()
+    {
+        TestDatabase db(2);
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        window.graphicMode->click();
+        window.graphicMode->click();
+        QVERIFY(window.questionPicture->isHidden());
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("1")).toString(), QStringLiteral("F"));
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("close box asks nothing") << "closeBox" << 0 << true;
+        QTest::newRow("Закрыть, yes") << "closeYes" << 1 << true;
+        QTest::newRow("Выход, no") << "exitNo" << 1 << false;
+    }
+    void closing()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, boxes);
+        QFETCH(bool, closed);
+        TestDatabase db(2);
+        auto window = std::make_unique<TFTarvoIB>(db.directory());
+        window->show();
+        startEditing(*window);
+        window->authorBox->setText(QString());
+        window->authorBox->insert(QStringLiteral("Иванов И. И."));  // typed: the row enters edit state
+        QCOMPARE(window->questions()->state(), Dataset::State::Edit);
+        MessageBoxAnswerer answerer(how == QLatin1String("exitNo") ? QMessageBox::No : QMessageBox::Yes);
+        if (how == QLatin1String("closeBox"))
+            window->close();
+        else if (how == QLatin1String("closeYes"))
+            window->closeButton->click();
+        else
+            window->actionExit->trigger();
+        QCOMPARE(answerer.texts().size(), boxes);
+        if (boxes)
+            QCOMPARE(answerer.texts().first(), QStringLiteral("Вы действительно хотите закрыть программу ?"));
+        QCOMPARE(window->isHidden(), closed);
+        if (!closed)
+            return;
+        window.reset();
+        QCOMPARE(columnOf(db.connection(), QStringLiteral("AUTOR"), QStringLiteral("1")).toString(), QStringLiteral("Иванов И. И."));
+    }
+
+    void helpContextFollowsTheMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("context");
+        QTest::newRow("start") << int(WorkMode::Start) << 100;
+        QTest::newRow("view") << int(WorkMode::View) << 110;
+        QTest::newRow("learning") << int(WorkMode::Learning) << 120;
+        QTest::newRow("testing") << int(WorkMode::Testing) << 130;
+    }
+    void helpContextFollowsTheMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, context);
+        TestDatabase db(1);
+        TFTarvoIB window(db.directory());
+        programState().workMode = WorkMode(mode);
+        QCOMPARE(window.helpContext(), context);
+    }
+
+    void menuItemsInOrder()
+    {
+        TestDatabase db(1);
+        TFTarvoIB window(db.directory());
+        QStringList texts;
+        for (QAction *top : window.menuBar()->actions()) {
+            texts << top->text();
+            if (top->menu())
+                for (QAction *item : top->menu()->actions())
+                    texts << (item->isSeparator() ? QStringLiteral("-") : QStringLiteral("  ") + item->text());
+        }
+        QCOMPARE(texts, (QStringList{
+            "Режим работы", "  Просмотр вопросов", "  Обучение", "  Тестирование", "  неВредные советы",
+            "  Фазировка реле защиты", "  Трансформаторы тока", "-", "  Протокол тестирования", "-", "  Выход",
+            "База данных", "  Допуск к базе данных", "-", "  Редактирование советов", "  Редактирование схем ТТ", "-",
+            "  Создание таблицы базы данных", "  Редактирование вопросов таблицы БД",
+            "Справка", "  О программе", "  Справка", "Калькулятор"}));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
