@@ -1,0 +1,99 @@
+// From the process start to the main window shown on the demo database, against a minimal Qt
+// program that opens one window, attaches to the same database and runs one count.
+// Usage: bench_startup [RUNS]   (the demo database is made with merovalix-createdb beside it)
+#include "app/ApplicationSetup.h"
+#include "app/UTarvo_IB.h"
+#include "app/Zastav.h"
+#include "data/Connection.h"
+#include "data/Settings.h"
+#include "data/Statement.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The program's own start-up, ending once the main window is on screen.
+int programStartUp(int argc, char *argv[], const QString &directory)
+{
+    QApplication app(argc, argv);
+    mapFormFonts();
+    auto *splash = new TFZastav;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    installRussianTranslation();
+    TFTarvoIB window(directory);
+    window.show();
+    splash->close();
+    QTimer::singleShot(0, &app, &QApplication::quit);
+    return app.exec();
+}
+
+int minimalStartUp(int argc, char *argv[], const QString &directory)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(400, 300);
+    const Settings settings = Settings::load(directory + u'/');
+    Connection connection;
+    connection.setDatabase(settings.databaseLocation);
+    connection.setAccount(settings.user, settings.password);
+    connection.open();
+    countRows(connection, QStringLiteral("MEROVALIX1"));
+    window.show();
+    QTimer::singleShot(0, &app, &QApplication::quit);
+    const int status = app.exec();
+    connection.close();
+    return status;
+}
+
+double medianRunMs(const QString &mode, const QString &directory, int runs)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {mode, directory});
+        process.waitForFinished(60000);
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && qstrcmp(argv[1], "--program") == 0)
+        return programStartUp(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--minimal") == 0)
+        return minimalStartUp(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 7;
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+    const int made = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/merovalix-createdb"),
+                                       {QStringLiteral("--password"), QStringLiteral("bench"), database});
+    if (made != 0) {
+        std::fprintf(stderr, "merovalix-createdb failed\n");
+        return 1;
+    }
+    // One warm-up each, so that both find the libraries in the page cache.
+    medianRunMs(QStringLiteral("--minimal"), dir.path(), 1);
+    medianRunMs(QStringLiteral("--program"), dir.path(), 1);
+    const double minimal = medianRunMs(QStringLiteral("--minimal"), dir.path(), runs);
+    const double program = medianRunMs(QStringLiteral("--program"), dir.path(), runs);
+    std::printf("minimal Qt program with one count: %.1f ms (median of %d)\n", minimal, runs);
+    std::printf("program to its main window:        %.1f ms (median of %d)\n", program, runs);
+    std::printf("ratio: %.2f (target at most 1.5)\n", program / minimal);
+    return 0;
+}
