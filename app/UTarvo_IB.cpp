@@ -764,15 +764,9 @@ bool TFTarvoIB::loadQuestionPicture(const QString &path)
 
 void TFTarvoIB::clockTick()
 {
-    TestRecord &record = programState().testRecord;
-    ++record.clockSeconds;
-    if (record.clockSeconds == 60)
-        ++record.clockMinutes;
-    if (record.clockMinutes == 60)
-        record.clockMinutes = 0;
-    if (record.clockSeconds == 60)
-        record.clockSeconds = 0;
-    clockLabel->setText(QStringLiteral("%1:%2").arg(record.clockMinutes).arg(record.clockSeconds));
+    TestClock &time = programState().testRecord.clock;
+    time.tick();
+    clockLabel->setText(time.text());
 }
 
 void TFTarvoIB::closeOrderly()
