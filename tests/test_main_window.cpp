@@ -145,7 +145,8 @@ private slots:
             << "A_RELAY" << "Релейная защита трансформаторов" << "3";
         QTest::newRow("other theme") << QStringList{QStringLiteral("А"), QStringLiteral("Ав")}
                                      << "Z_AUTO" << "Автоматика" << "2";
-        QTest::newRow("chosen from the list") << QStringList{defaultTheme} << "MEROVALIX1" << defaultTheme << "6";
+        QTest::newRow("chosen from the list")
+            << QStringList{QStringLiteral("Автоматика"), defaultTheme} << "MEROVALIX1" << defaultTheme << "6";
         QTest::newRow("no match keeps the table but recounts")
             << QStringList{QStringLiteral("x"), QStringLiteral("xy")} << "MEROVALIX1" << defaultTheme << "6";
     }
@@ -395,11 +396,13 @@ private slots:
         QVERIFY(picture.save(path, format));
         TFTarvoIB window(db.directory());
         startEditing(window);
-        window.graphicMode->click();
+        QVERIFY(window.navigator->press(RecordNavigator::Insert));
+        window.graphicMode->click();  // stores the new question at once
         QVERIFY(!window.questionPicture->isHidden());
-        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("1")).toString(), QStringLiteral("T"));
+        QCOMPARE(window.questions()->state(), Dataset::State::Browse);
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("3")).toString(), QStringLiteral("T"));
         QVERIFY(window.loadQuestionPicture(path));
-        const QByteArray stored = columnOf(window.mainConnection(), QStringLiteral("IMAG"), QStringLiteral("1")).toByteArray();
+        const QByteArray stored = columnOf(window.mainConnection(), QStringLiteral("IMAG"), QStringLiteral("3")).toByteArray();
         QVERIFY(stored.startsWith("BM"));
         const QImage decoded = QImage::fromData(stored, "BMP");
         QCOMPARE(decoded.size(), picture.size());
@@ -413,7 +416,7 @@ private slots:
         MessageBoxAnswerer answerer;
         QVERIFY(!window.loadQuestionPicture(junk.fileName()));
         QCOMPARE(answerer.texts().size(), 1);
-        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("IMAG"), QStringLiteral("1")).toByteArray(), stored);
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("IMAG"), QStringLiteral("3")).toByteArray(), stored);
     }
 
     void graphicModeOffShowsText()
@@ -421,10 +424,13 @@ private slots:
         TestDatabase db(2);
         TFTarvoIB window(db.directory());
         startEditing(window);
+        QVERIFY(!window.graphicMode->isEnabled());
+        QVERIFY(window.navigator->press(RecordNavigator::Insert));
         window.graphicMode->click();
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("3")).toString(), QStringLiteral("T"));
         window.graphicMode->click();
         QVERIFY(window.questionPicture->isHidden());
-        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("1")).toString(), QStringLiteral("F"));
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("3")).toString(), QStringLiteral("F"));
     }
 
     void closing_data()
