@@ -183,10 +183,20 @@ bool Connection::isOpen() const
     return d->attachment != nullptr;
 }
 
+// A view's open cursor ends with the transaction; it reads its remaining rows first.
+static void readRemainingRows(const QList<Dataset *> &datasets)
+{
+    for (Dataset *dataset : datasets) {
+        if (dataset->isActive())
+            dataset->fetchAll();
+    }
+}
+
 void Connection::commit()
 {
     if (!d->transaction)
         return;
+    readRemainingRows(d->datasets);
     fb::guarded([&] {
         fb::Status status;
         d->transaction->commit(&status);
@@ -198,6 +208,7 @@ void Connection::rollback()
 {
     if (!d->transaction)
         return;
+    readRemainingRows(d->datasets);
     fb::guarded([&] {
         fb::Status status;
         d->transaction->rollback(&status);

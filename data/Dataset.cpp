@@ -19,6 +19,8 @@ constexpr int VarcharFieldType = 37;
 constexpr int TextBlobSubType = 1;
 // Blob values of recently current rows, in bytes; the current row's own blobs are kept apart.
 constexpr qsizetype BlobCacheBytes = 4 * 1024 * 1024;
+// Rows are read from the open cursor in batches as they are needed, so a large table opens at once.
+constexpr int FetchBatch = 64;
 
 struct Field {
     QString name;
@@ -68,8 +70,21 @@ struct Dataset::Private {
     QByteArray currentBlobsKey;
     QVariantList currentBlobs;  // one value per blob field, for the current row
     QCache<QByteArray, QVariantList> blobCache{BlobCacheBytes};
+    std::unique_ptr<FirebirdQuery> select;  // its cursor is open until every row was read
     std::unique_ptr<FirebirdQuery> blobQuery;
     qint64 blobReads = 0;
+
+    bool allFetched() const { return !select || !select->isCursorOpen(); }
+    Row rowFrom(const QVariantList &values) const
+    {
+        Row row;
+        row.key = values.at(0).toByteArray();
+        row.values.reserve(fields.size());
+        int next = 1;
+        for (const Field &field : fields)
+            row.values.append(field.blob ? QVariant() : values.at(next++));
+        return row;
+    }
 
     bool editing() const { return state == State::Edit || state == State::Insert; }
 };
@@ -189,34 +204,31 @@ void Dataset::open()
     if (!d->orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + quotedField(d->orderBy);
 
-    FirebirdQuery select(connection, sql);
-    const QList<QVariantList> fetched = select.run();
+    auto select = std::make_unique<FirebirdQuery>(connection, sql);
     std::unique_ptr<FirebirdQuery> blobQuery;
     if (!blobNames.isEmpty())
         blobQuery = std::make_unique<FirebirdQuery>(
             connection, QStringLiteral("SELECT ") + blobNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
                             + QStringLiteral(" WHERE RDB$DB_KEY = ?"));
+    select->open();
+    QList<QVariantList> firstRows;
+    QVariantList values;
+    while (firstRows.size() < FetchBatch && select->fetch(values))
+        firstRows.append(values);
 
     beginResetModel();
     d->fields = fields;
     d->blobFields = blobFields;
     d->rows.clear();
-    d->rows.reserve(fetched.size());
-    for (const QVariantList &values : fetched) {
-        Row row;
-        row.key = values.at(0).toByteArray();
-        row.values.reserve(fields.size());
-        int next = 1;
-        for (const Field &field : std::as_const(fields))
-            row.values.append(field.blob ? QVariant() : values.at(next++));
-        d->rows.append(std::move(row));
-    }
+    d->select = std::move(select);
     d->blobQuery = std::move(blobQuery);
     d->blobCache.clear();
     d->currentBlobsKey.clear();
     d->currentBlobs.clear();
     d->state = State::Browse;
     d->current = -1;
+    for (const QVariantList &row : std::as_const(firstRows))
+        d->rows.append(d->rowFrom(row));
     endResetModel();
 
     makeCurrent(d->rows.isEmpty() ? -1 : 0);
@@ -241,6 +253,7 @@ void Dataset::close()
     d->bof = d->eof = true;
     d->buffer.clear();
     d->modified.clear();
+    d->select.reset();
     d->blobQuery.reset();
     d->blobCache.clear();
     d->currentBlobsKey.clear();
@@ -270,7 +283,41 @@ Dataset::State Dataset::state() const
 
 int Dataset::recordCount() const
 {
+    const_cast<Dataset *>(this)->fetchAll();
     return int(d->rows.size());
+}
+
+bool Dataset::fetchRows(int count)
+{
+    if (d->allFetched())
+        return false;
+    QList<Row> fetched;
+    QVariantList values;
+    while ((count < 0 || fetched.size() < count) && d->select->fetch(values))
+        fetched.append(d->rowFrom(values));
+    if (fetched.isEmpty())
+        return false;
+    const int first = int(d->rows.size());
+    beginInsertRows({}, first, first + int(fetched.size()) - 1);
+    d->rows.append(fetched);
+    endInsertRows();
+    return true;
+}
+
+void Dataset::fetchAll()
+{
+    fetchRows(-1);
+}
+
+bool Dataset::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !d->allFetched();
+}
+
+void Dataset::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        fetchRows(FetchBatch);
 }
 
 int Dataset::currentRow() const
@@ -360,6 +407,8 @@ void Dataset::first()
 
 void Dataset::last()
 {
+    checkActive();
+    fetchAll();
     scrollTo(int(d->rows.size()) - 1);
     d->eof = true;
     d->bof = d->rows.isEmpty();
@@ -370,6 +419,8 @@ void Dataset::next()
     checkActive();
     if (d->editing())
         post();
+    if (d->current + 1 >= d->rows.size())
+        fetchRows(FetchBatch);
     if (d->current + 1 < d->rows.size()) {
         scrollTo(d->current + 1);
         d->bof = d->eof = false;
@@ -394,6 +445,8 @@ void Dataset::prior()
 void Dataset::moveTo(int row)
 {
     checkActive();
+    while (row >= d->rows.size() && fetchRows(FetchBatch)) {
+    }
     if (d->rows.isEmpty())
         return first();
     scrollTo(qBound(0, row, int(d->rows.size()) - 1));
@@ -408,6 +461,7 @@ bool Dataset::locate(const QString &field, const QString &prefix)
         throw DatabaseError(QStringLiteral("Поиск по полю «%1» невозможен.").arg(d->fields.at(column).name));
     if (d->editing())
         post();
+    fetchAll();
     for (int row = 0; row < d->rows.size(); ++row) {
         const QVariant &value = d->rows.at(row).values.at(column);
         if (value.isValid() && value.toString().startsWith(prefix, Qt::CaseInsensitive)) {
@@ -422,6 +476,7 @@ bool Dataset::locate(const QString &field, const QString &prefix)
 void Dataset::insert()
 {
     checkWritable();
+    fetchAll();
     if (d->editing())
         post();
     const int at = qMax(d->current, 0);
@@ -444,6 +499,7 @@ void Dataset::insert()
 void Dataset::edit()
 {
     checkWritable();
+    fetchAll();
     if (d->editing())
         return;
     if (d->current < 0)
@@ -555,6 +611,7 @@ void Dataset::cancel()
 void Dataset::remove()
 {
     checkWritable();
+    fetchAll();
     if (d->state == State::Insert)
         return cancel();
     if (d->current < 0)

@@ -32,13 +32,15 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
 
-    void open();    // reads keys and short columns; the first row becomes current
+    // Reads keys and short columns of the first rows (the rest as they are needed: moving,
+    // counting, a grid's fetchMore, before a change or a commit); the first row becomes current.
+    void open();
     void close();   // an unposted change is lost, as on the platform
     bool isActive() const;
     void refresh(); // close and open, keeping nothing
 
     State state() const;
-    int recordCount() const;
+    int recordCount() const;  // reads every remaining row first
     int currentRow() const;  // -1 when empty
     bool isEmpty() const;
     bool isBof() const;
@@ -80,6 +82,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    // Reads the rows not read yet; the connection calls it before its transaction ends.
+    void fetchAll();
+
     // How many blob values were fetched from the server so far (for tests and benchmarks).
     qint64 blobReads() const;
 
@@ -96,6 +103,7 @@ signals:
     void currentValuesChanged();  // a value of the current row or buffer changed, or another row became current
 
 private:
+    bool fetchRows(int count);  // -1: all
     void makeCurrent(int row);
     void loadCurrentBlobs();
     void scrollTo(int row);

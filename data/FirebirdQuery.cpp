@@ -18,6 +18,11 @@ namespace {
 constexpr unsigned BlobChunk = 32768;
 constexpr unsigned CharsetOctets = 1;
 
+struct OutputColumn {
+    unsigned type = 0, offset = 0, nullOffset = 0, length = 0, charset = 0;
+    int subType = 0, scale = 0;
+};
+
 QVariant readBlob(Connection &connection, const ISC_QUAD &id, bool text)
 {
     fb::Status status;
@@ -77,44 +82,38 @@ double scaled(qint64 raw, int scale)
     return double(raw) * std::pow(10.0, scale);
 }
 
-QVariant decodeColumn(Connection &connection, IMessageMetadata *meta, unsigned index, const unsigned char *row)
+QVariant decodeColumn(Connection &connection, const OutputColumn &column, const unsigned char *row)
 {
-    fb::Status status;
-    const unsigned nullOffset = meta->getNullOffset(&status, index);
-    if (*reinterpret_cast<const ISC_SHORT *>(row + nullOffset))
+    if (*reinterpret_cast<const ISC_SHORT *>(row + column.nullOffset))
         return {};
-    const unsigned char *data = row + meta->getOffset(&status, index);
-    const unsigned type = meta->getType(&status, index) & ~1u;
-    const int scale = meta->getScale(&status, index);
-    switch (type) {
-    case SQL_TEXT: {
-        const unsigned length = meta->getLength(&status, index);
-        if (meta->getCharSet(&status, index) == CharsetOctets)
-            return QByteArray(reinterpret_cast<const char *>(data), length);
-        return fromWindows1251(reinterpret_cast<const char *>(data), length);
-    }
+    const unsigned char *data = row + column.offset;
+    switch (column.type) {
+    case SQL_TEXT:
+        if (column.charset == CharsetOctets)
+            return QByteArray(reinterpret_cast<const char *>(data), column.length);
+        return fromWindows1251(reinterpret_cast<const char *>(data), column.length);
     case SQL_VARYING: {
         ISC_USHORT length;
         std::memcpy(&length, data, sizeof length);
         const char *text = reinterpret_cast<const char *>(data + sizeof length);
-        if (meta->getCharSet(&status, index) == CharsetOctets)
+        if (column.charset == CharsetOctets)
             return QByteArray(text, length);
         return fromWindows1251(text, length);
     }
     case SQL_SHORT: {
         ISC_SHORT v;
         std::memcpy(&v, data, sizeof v);
-        return scale ? QVariant(scaled(v, scale)) : QVariant(int(v));
+        return column.scale ? QVariant(scaled(v, column.scale)) : QVariant(int(v));
     }
     case SQL_LONG: {
         ISC_LONG v;
         std::memcpy(&v, data, sizeof v);
-        return scale ? QVariant(scaled(v, scale)) : QVariant(int(v));
+        return column.scale ? QVariant(scaled(v, column.scale)) : QVariant(int(v));
     }
     case SQL_INT64: {
         ISC_INT64 v;
         std::memcpy(&v, data, sizeof v);
-        return scale ? QVariant(scaled(v, scale)) : QVariant(qlonglong(v));
+        return column.scale ? QVariant(scaled(v, column.scale)) : QVariant(qlonglong(v));
     }
     case SQL_FLOAT: {
         float v;
@@ -139,37 +138,26 @@ QVariant decodeColumn(Connection &connection, IMessageMetadata *meta, unsigned i
     case SQL_TYPE_TIME: {
         ISC_TIME v;
         std::memcpy(&v, data, sizeof v);
-        unsigned h, m, s, fractions;
-        fb::util()->decodeTime(v, &h, &m, &s, &fractions);
-        return QTime(int(h), int(m), int(s), int(fractions / 10));
+        unsigned h, m, sec, fractions;
+        fb::util()->decodeTime(v, &h, &m, &sec, &fractions);
+        return QTime(int(h), int(m), int(sec), int(fractions / 10));
     }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP v;
         std::memcpy(&v, data, sizeof v);
-        unsigned y, mo, day, h, mi, s, fractions;
+        unsigned y, mo, day, h, mi, sec, fractions;
         fb::util()->decodeDate(v.timestamp_date, &y, &mo, &day);
-        fb::util()->decodeTime(v.timestamp_time, &h, &mi, &s, &fractions);
-        return QDateTime(QDate(int(y), int(mo), int(day)), QTime(int(h), int(mi), int(s), int(fractions / 10)));
+        fb::util()->decodeTime(v.timestamp_time, &h, &mi, &sec, &fractions);
+        return QDateTime(QDate(int(y), int(mo), int(day)), QTime(int(h), int(mi), int(sec), int(fractions / 10)));
     }
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
-        return readBlob(connection, id, meta->getSubType(&status, index) == isc_blob_text);
+        return readBlob(connection, id, column.subType == isc_blob_text);
     }
     default:
         return {};
     }
-}
-
-QVariantList decodeRow(Connection &connection, IMessageMetadata *meta, const unsigned char *row)
-{
-    fb::Status status;
-    const unsigned count = meta->getCount(&status);
-    QVariantList values;
-    values.reserve(int(count));
-    for (unsigned i = 0; i < count; ++i)
-        values.append(decodeColumn(connection, meta, i, row));
-    return values;
 }
 
 // The message layout for these values: each slot keeps the server's type where that fits the value
@@ -272,8 +260,12 @@ void encodeParameter(Connection &connection, IMessageMetadata *layout, unsigned 
 
 } // namespace
 
+struct FirebirdQuery::Layout {
+    QList<OutputColumn> columns;
+};
+
 FirebirdQuery::FirebirdQuery(Connection &connection, const QString &sql)
-    : m_connection(connection)
+    : m_connection(connection), m_layout(std::make_unique<Layout>())
 {
     const QByteArray text = toWindows1251(sql);
     fb::guarded([&] {
@@ -284,13 +276,25 @@ FirebirdQuery::FirebirdQuery(Connection &connection, const QString &sql)
         m_output = m_statement->getOutputMetadata(&status);
         m_hasCursor = m_statement->getFlags(&status) & IStatement::FLAG_HAS_CURSOR;
         const unsigned count = m_output->getCount(&status);
-        for (unsigned i = 0; i < count; ++i)
+        for (unsigned i = 0; i < count; ++i) {
             m_columns.append(fromWindows1251(QByteArray(m_output->getAlias(&status, i))));
+            OutputColumn column;
+            column.type = m_output->getType(&status, i) & ~1u;
+            column.offset = m_output->getOffset(&status, i);
+            column.nullOffset = m_output->getNullOffset(&status, i);
+            column.length = m_output->getLength(&status, i);
+            column.charset = m_output->getCharSet(&status, i);
+            column.subType = m_output->getSubType(&status, i);
+            column.scale = m_output->getScale(&status, i);
+            m_layout->columns.append(column);
+        }
+        m_row.resize(qsizetype(m_output->getMessageLength(&status)));
     });
 }
 
 FirebirdQuery::~FirebirdQuery()
 {
+    closeCursor();
     if (m_input)
         m_input->release();
     if (m_output)
@@ -310,48 +314,95 @@ bool FirebirdQuery::returnsRows() const
     return m_hasCursor;
 }
 
-QList<QVariantList> FirebirdQuery::run(const QVariantList &parameters, int maxRows)
+QVariantList FirebirdQuery::decodedRow() const
 {
+    QVariantList values;
+    values.reserve(m_layout->columns.size());
+    const auto *row = reinterpret_cast<const unsigned char *>(m_row.constData());
+    for (const OutputColumn &column : std::as_const(m_layout->columns))
+        values.append(decodeColumn(m_connection, column, row));
+    return values;
+}
+
+// Binds the parameters and either opens the cursor (select) or runs the statement, keeping its
+// one output row in m_row.
+bool FirebirdQuery::start(const QVariantList &parameters)
+{
+    fb::Status status;
+    const unsigned expected = m_input->getCount(&status);
+    if (unsigned(parameters.size()) != expected)
+        throw DatabaseError(QStringLiteral("Запросу нужно параметров: %1, передано: %2.").arg(expected).arg(parameters.size()));
+
+    IMessageMetadata *layout = inputLayout(m_input, parameters);
+    QByteArray message(qsizetype(layout->getMessageLength(&status)), '\0');
+    bool hasOutput = false;
+    try {
+        for (unsigned i = 0; i < expected; ++i)
+            encodeParameter(m_connection, layout, i, parameters.at(int(i)), reinterpret_cast<unsigned char *>(message.data()));
+        ITransaction *transaction = m_connection.transaction();
+        if (m_hasCursor) {
+            m_cursor = m_statement->openCursor(&status, transaction, layout, message.data(), m_output, 0);
+        } else {
+            hasOutput = !m_layout->columns.isEmpty();
+            m_statement->execute(&status, transaction, layout, message.data(), hasOutput ? m_output : nullptr,
+                                 hasOutput ? m_row.data() : nullptr);
+        }
+    } catch (...) {
+        layout->release();
+        throw;
+    }
+    layout->release();
+    return hasOutput;
+}
+
+void FirebirdQuery::open(const QVariantList &parameters)
+{
+    closeCursor();
+    fb::guarded([&] {
+        if (!m_hasCursor)
+            throw DatabaseError(QStringLiteral("Запрос не возвращает строк."));
+        start(parameters);
+    });
+}
+
+bool FirebirdQuery::fetch(QVariantList &row)
+{
+    if (!m_cursor)
+        return false;
     return fb::guarded([&] {
         fb::Status status;
-        const unsigned expected = m_input->getCount(&status);
-        if (unsigned(parameters.size()) != expected)
-            throw DatabaseError(QStringLiteral("Запросу нужно параметров: %1, передано: %2.").arg(expected).arg(parameters.size()));
-
-        IMessageMetadata *layout = inputLayout(m_input, parameters);
-        QByteArray message(qsizetype(layout->getMessageLength(&status)), '\0');
-        QList<QVariantList> rows;
-        try {
-            for (unsigned i = 0; i < expected; ++i)
-                encodeParameter(m_connection, layout, i, parameters.at(int(i)),
-                                reinterpret_cast<unsigned char *>(message.data()));
-
-            ITransaction *transaction = m_connection.transaction();
-            QByteArray row(qsizetype(m_output->getMessageLength(&status)), '\0');
-            auto *rowData = reinterpret_cast<unsigned char *>(row.data());
-            if (m_hasCursor) {
-                IResultSet *cursor = m_statement->openCursor(&status, transaction, layout, message.data(), m_output, 0);
-                try {
-                    while ((maxRows < 0 || rows.size() < maxRows)
-                           && cursor->fetchNext(&status, rowData) == IStatus::RESULT_OK)
-                        rows.append(decodeRow(m_connection, m_output, rowData));
-                    cursor->close(&status);
-                } catch (...) {
-                    cursor->release();
-                    throw;
-                }
-            } else {
-                const bool hasOutput = m_output->getCount(&status) > 0;
-                m_statement->execute(&status, transaction, layout, message.data(), hasOutput ? m_output : nullptr,
-                                     hasOutput ? rowData : nullptr);
-                if (hasOutput)
-                    rows.append(decodeRow(m_connection, m_output, rowData));
-            }
-        } catch (...) {
-            layout->release();
-            throw;
+        if (m_cursor->fetchNext(&status, m_row.data()) != IStatus::RESULT_OK) {
+            closeCursor();
+            return false;
         }
-        layout->release();
-        return rows;
+        row = decodedRow();
+        return true;
     });
+}
+
+void FirebirdQuery::closeCursor()
+{
+    if (!m_cursor)
+        return;
+    try {
+        fb::Status status;
+        m_cursor->close(&status);
+    } catch (const FbException &) {
+        m_cursor->release();
+    }
+    m_cursor = nullptr;
+}
+
+QList<QVariantList> FirebirdQuery::run(const QVariantList &parameters, int maxRows)
+{
+    closeCursor();
+    QList<QVariantList> rows;
+    const bool hasOutput = fb::guarded([&] { return start(parameters); });
+    if (hasOutput)
+        rows.append(decodedRow());
+    QVariantList row;
+    while ((maxRows < 0 || rows.size() < maxRows) && fetch(row))
+        rows.append(row);
+    closeCursor();
+    return rows;
 }

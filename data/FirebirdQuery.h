@@ -4,9 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 class Connection;
-namespace Firebird { class IStatement; class IMessageMetadata; }
+namespace Firebird { class IStatement; class IMessageMetadata; class IResultSet; }
 
 // One prepared SQL text on a connection's current transaction: binds QVariant parameters and
 // decodes result rows. Used by Statement and by Dataset, which keeps its queries prepared while
@@ -25,11 +26,25 @@ public:
     // maxRows limits how many are fetched (-1: all).
     QList<QVariantList> run(const QVariantList &parameters = {}, int maxRows = -1);
 
+    // A select read row by row: the cursor stays open in the connection's transaction until the
+    // last row was fetched or closeCursor(); a commit must not come in between.
+    void open(const QVariantList &parameters = {});
+    bool fetch(QVariantList &row);  // false after the last row
+    bool isCursorOpen() const { return m_cursor != nullptr; }
+    void closeCursor();
+
 private:
+    struct Layout;
+    bool start(const QVariantList &parameters);
+    QVariantList decodedRow() const;
+
     Connection &m_connection;
     Firebird::IStatement *m_statement = nullptr;
     Firebird::IMessageMetadata *m_input = nullptr;
     Firebird::IMessageMetadata *m_output = nullptr;
+    Firebird::IResultSet *m_cursor = nullptr;
+    std::unique_ptr<Layout> m_layout;
+    QByteArray m_row;
     QStringList m_columns;
     bool m_hasCursor = false;
 };

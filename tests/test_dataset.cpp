@@ -286,6 +286,49 @@ private slots:
         QVERIFY(!missing.isActive());
     }
 
+    // A large table is read in batches; moving, counting, committing and changing read the rest,
+    // and no row is lost or doubled.
+    void largeTableIsReadAsNeeded_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("walking") << "walk";
+        QTest::newRow("counting") << "count";
+        QTest::newRow("commit") << "commit";
+        QTest::newRow("inserting a row") << "insert";
+        QTest::newRow("a grid asks for more") << "fetchMore";
+    }
+
+    void largeTableIsReadAsNeeded()
+    {
+        QFETCH(QString, trigger);
+        TestDatabase::addQuestions(m_db->connection(), "MEROVALIX1", 295);
+        view().refresh();
+        QVERIFY(view().rowCount() < 300);
+        QVERIFY(view().canFetchMore({}));
+        int expected = 300;
+        if (trigger == "count") {
+            QCOMPARE(view().recordCount(), 300);
+        } else if (trigger == "commit") {
+            m_db->connection().commit();
+        } else if (trigger == "insert") {
+            view().insert();
+            view().setValue("ID", "99999999999");
+            view().setValue("NOM", "301");
+            view().post();
+            expected = 301;
+        } else if (trigger == "fetchMore") {
+            while (view().canFetchMore({}))
+                view().fetchMore({});
+        }
+        QStringList seen;
+        for (view().first(); !view().isEof(); view().next())
+            seen.append(view().value("NOM").toString());
+        QCOMPARE(seen.size(), expected);
+        QCOMPARE(QSet<QString>(seen.cbegin(), seen.cend()).size(), expected);
+        QCOMPARE(view().rowCount(), expected);
+        QVERIFY(!view().canFetchMore({}));
+    }
+
     void closingTheConnectionClosesItsViews()
     {
         QSignalSpy closed(&view(), &Dataset::afterClose);
