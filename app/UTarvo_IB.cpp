@@ -12,6 +12,7 @@
 #include "data/ProgramState.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
+#include "phasing/UFasa.h"
 #include "widgets/BmpPicture.h"
 #include "widgets/Calculator.h"
 #include "widgets/DataControls.h"
@@ -595,6 +596,7 @@ void TFTarvoIB::tipsCommand()
 
 void TFTarvoIB::phasingCommand()
 {
+    (new TFFasa(this))->show();
 }
 
 void TFTarvoIB::currentTransformerCommand()

@@ -1,8 +1,10 @@
+#include "app/UTarvo_IB.h"
 #include "phasing/DrawSurface.h"
 #include "phasing/DrawingState.h"
 #include "phasing/NumberKeyFilter.h"
 #include "phasing/UFasa.h"
 #include "widgets/HelpViewer.h"
+#include "support/MessageBoxAnswerer.h"
 #include "widgets/RadioGroup.h"
 
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -39,6 +42,7 @@ private slots:
     void relayTypeFillsAngle_data();
     void relayTypeFillsAngle();
     void closingDeletesWindow();
+    void mainMenuOpensAnotherWorkbenchEachTime();
 
 private:
     template<typename T> T *child(const char *name)
@@ -317,6 +321,30 @@ void TestPhasingWindow::closingDeletesWindow()
     QTest::mouseClick(child<QToolButton>("SpeedButton5"), Qt::LeftButton);
     QTRY_VERIFY(watched.isNull());
     window = nullptr;
+}
+
+void TestPhasingWindow::mainMenuOpensAnotherWorkbenchEachTime()
+{
+    QTemporaryDir noDatabase;
+    MessageBoxAnswerer answerer;
+    TFTarvoIB mainWindow(noDatabase.path());
+    mainWindow.show();
+    auto *command = mainWindow.findChild<QAction *>(QStringLiteral("actionPhasing"));
+    QVERIFY(command);
+    command->trigger();
+    command->trigger();
+    const QList<TFFasa *> workbenches = mainWindow.findChildren<TFFasa *>();
+    QCOMPARE(workbenches.size(), 2);
+    for (TFFasa *workbench : workbenches) {
+        QVERIFY(workbench->isVisible());
+        QVERIFY(workbench->isWindow());
+        QCOMPARE(workbench->windowModality(), Qt::NonModal);
+    }
+    QVERIFY(!QApplication::activeModalWidget());
+    QPointer<TFFasa> first = workbenches.first();
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(mainWindow.findChildren<TFFasa *>().size(), 1);
 }
 
 QTEST_MAIN(TestPhasingWindow)
