@@ -13,6 +13,7 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "phasing/UFasa.h"
+#include "testing/UOthtot.h"
 #include "widgets/BmpPicture.h"
 #include "widgets/Calculator.h"
 #include "widgets/DataControls.h"
@@ -298,6 +299,10 @@ void TFTarvoIB::buildLayout()
     connect(graphicMode, &QCheckBox::clicked, this, &TFTarvoIB::graphicModeClick);
     connect(questionPicture, &DbImage::doubleClicked, this, &TFTarvoIB::pictureDoubleClick);
     connect(clock, &QTimer::timeout, this, &TFTarvoIB::clockTick);
+    connect(welcomePicture, &WelcomePicture::clicked, this, &TFTarvoIB::startClick);
+    connect(resultButton, &QPushButton::clicked, this, &TFTarvoIB::resultClick);
+    for (int i = 0; i < 4; ++i)
+        connect(answerBoxes[size_t(i)], &DbMemo::clicked, this, [this, i] { answerClick(i + 1); });
     connect(navigator, &RecordNavigator::pressed, this, [this](RecordNavigator::Button which) {
         switch (which) {
         case RecordNavigator::First:
@@ -323,7 +328,7 @@ void TFTarvoIB::buildMenu()
     QMenu *mode = menuBar()->addMenu(QStringLiteral("Режим работы"));
     actionView = add(mode, QStringLiteral("Просмотр вопросов"), "actionView", &TFTarvoIB::viewCommand);
     actionLearning = add(mode, QStringLiteral("Обучение"), "actionLearning", &TFTarvoIB::learningCommand);
-    actionTesting = add(mode, QStringLiteral("Тестирование"), "actionTesting", nullptr);
+    actionTesting = add(mode, QStringLiteral("Тестирование"), "actionTesting", &TFTarvoIB::testingCommand);
     actionTips = add(mode, QStringLiteral("неВредные советы"), "actionTips", &TFTarvoIB::tipsCommand);
     actionPhasing = add(mode, QStringLiteral("Фазировка реле защиты"), "actionPhasing", &TFTarvoIB::phasingCommand);
     actionCurrentTransformers = add(mode, QStringLiteral("Трансформаторы тока"), "actionCurrentTransformers",
@@ -507,6 +512,8 @@ void TFTarvoIB::applyLearningPreset()
 {
     ProgramState &state = programState();
     state.workMode = WorkMode::Learning;
+    state.testRecord.learning.reset();  // learning is graded on the answers of this period only
+    m_learningMarks = {};
     registrationCaption->hide();
     timeGauge->hide();
     gradeBox->clear();
@@ -615,6 +622,7 @@ void TFTarvoIB::protocolCommand()
     setAnswerBoxesColour(Qt::white);
     if (programState().editingUnlocked && !runStep(this, [this] { setViewsReadOnly(true); }))
         return;
+    (new TFOthtot(this))->show();
 }
 
 void TFTarvoIB::exitCommand()
@@ -681,7 +689,7 @@ void TFTarvoIB::calculatorCommand()
 
 void TFTarvoIB::afterMove()
 {
-    setAnswerBoxesColour(Qt::white);
+    restoreAnswerColours();
     if (programState().workMode == WorkMode::Learning)
         correctnessPanel->hide();
     applyPictureRule();
@@ -762,13 +770,6 @@ bool TFTarvoIB::loadQuestionPicture(const QString &path)
         return false;
     }
     return runStep(this, [this] { m_questions->post(); });
-}
-
-void TFTarvoIB::clockTick()
-{
-    TestClock &time = programState().testRecord.clock;
-    time.tick();
-    clockLabel->setText(time.text());
 }
 
 void TFTarvoIB::closeOrderly()

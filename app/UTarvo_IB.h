@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/AnswerSheet.h"
+
 #include <QMainWindow>
 #include <array>
 #include <memory>
@@ -64,6 +66,7 @@ public:
     void phasingCommand();
     void currentTransformerCommand();
     void protocolCommand();
+    void testingCommand();  // the test set-up: registration and the draw
     void exitCommand();
     void databaseAccessCommand();
     void editTipsCommand();
@@ -73,6 +76,12 @@ public:
     void aboutCommand();
     void helpCommand();
     void calculatorCommand();
+
+    // Learning and the test run.
+    void startClick();             // a click on the welcome picture
+    void answerClick(int answer);  // answer 1 .. 4
+    void resultClick();            // "Результат", also at the end of the time limit
+    void clockTick();              // one second of the clock
 
     // Question browsing and editing.
     void afterMove();
@@ -129,10 +138,15 @@ private:
     void FormCreate(const QString &programDirectory);
     void openMainConnection();
     void fillThemeList();
-    void clockTick();
 
     std::unique_ptr<MainDatabase> m_db;
     Dataset *m_questions = nullptr;
     Dataset *m_catalogue = nullptr;
     bool m_closingBySignal = false;
+
+    // Test run helpers (app/TestRunCommands.cpp).
+    AnswerMarks currentAnswerMarks() const;
+    int currentQuestionNumber() const;  // NOM of the current question, or ConversionError
+    void restoreAnswerColours();        // white, or the selections of a test from the answer sheet
+    AnswerSelection m_learningMarks{};  // answers selected in the learning mode
 };

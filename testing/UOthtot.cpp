@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSaveFile>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -70,6 +71,7 @@ TFOthtot::TFOthtot(QWidget *parent)
 
     const QFontMetrics metrics(font);
     resize(metrics.horizontalAdvance(QString(84, u'x')) + 60, metrics.lineSpacing() * 36 + 70);
+    move(screen()->availableGeometry().center() - rect().center());
 
     FormCreate();
 }
