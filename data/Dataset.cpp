@@ -19,8 +19,10 @@ constexpr int VarcharFieldType = 37;
 constexpr int TextBlobSubType = 1;
 // Blob values of recently current rows, in bytes; the current row's own blobs are kept apart.
 constexpr qsizetype BlobCacheBytes = 4 * 1024 * 1024;
-// Rows are read from the open cursor in batches as they are needed, so a large table opens at once.
-constexpr int FetchBatch = 64;
+// Rows are read from the open cursor in batches as they are needed, so a large table opens at once;
+// the first batch holds any ordinary table (catalogue, themes of a few hundred questions) whole.
+constexpr int FirstBatch = 500;
+constexpr int FetchBatch = 256;
 
 struct Field {
     QString name;
@@ -213,7 +215,7 @@ void Dataset::open()
     select->open();
     QList<QVariantList> firstRows;
     QVariantList values;
-    while (firstRows.size() < FetchBatch && select->fetch(values))
+    while (firstRows.size() < FirstBatch && select->fetch(values))
         firstRows.append(values);
 
     beginResetModel();

@@ -301,21 +301,21 @@ private slots:
     void largeTableIsReadAsNeeded()
     {
         QFETCH(QString, trigger);
-        TestDatabase::addQuestions(m_db->connection(), "MEROVALIX1", 295);
+        TestDatabase::addQuestions(m_db->connection(), "MEROVALIX1", 1295);
         view().refresh();
-        QVERIFY(view().rowCount() < 300);
+        QVERIFY(view().rowCount() < 1300);
         QVERIFY(view().canFetchMore({}));
-        int expected = 300;
+        int expected = 1300;
         if (trigger == "count") {
-            QCOMPARE(view().recordCount(), 300);
+            QCOMPARE(view().recordCount(), 1300);
         } else if (trigger == "commit") {
             m_db->connection().commit();
         } else if (trigger == "insert") {
             view().insert();
             view().setValue("ID", "99999999999");
-            view().setValue("NOM", "301");
+            view().setValue("NOM", "1301");
             view().post();
-            expected = 301;
+            expected = 1301;
         } else if (trigger == "fetchMore") {
             while (view().canFetchMore({}))
                 view().fetchMore({});
