@@ -3,6 +3,8 @@
 #include "admin/Parol.h"
 #include "app/WelcomePanel.h"
 #include "app/Zastav.h"
+#include "phasing/UFasa.h"
+#include "testing/UOthtot.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
@@ -245,6 +247,7 @@ void TFTarvoIB::buildLayout()
     welcomePanel = new QFrame(work);
     welcomePanel->setObjectName(QStringLiteral("welcomePanel"));
     welcomePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    welcomePanel->setAutoFillBackground(true);
     auto *welcomeLayout = new QVBoxLayout(welcomePanel);
     welcomeLayout->setContentsMargins(2, 2, 2, 2);
     welcomePicture = new WelcomePicture(welcomePanel);

@@ -78,13 +78,13 @@ TFZastav::TFZastav(QWidget *parent)
     auto *subtitle = new QLabel(QStringLiteral("по релейной защите и автоматике"), Panel1);
     subtitle->setObjectName(QStringLiteral("Label2"));
     QFont subtitleFont(QStringLiteral("Times New Roman"));
-    subtitleFont.setPixelSize(19);
+    subtitleFont.setPixelSize(17);
     subtitleFont.setBold(true);
     subtitleFont.setItalic(true);
     subtitle->setFont(subtitleFont);
     subtitle->setStyleSheet(QStringLiteral("color: #000080"));
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setGeometry(210, 110, 295, 30);
+    subtitle->setGeometry(206, 110, 300, 30);
     subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto *version = new QLabel(QStringLiteral("Версия 4.0"), Panel1);

@@ -6,6 +6,9 @@
 #include "data/Statement.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+#include "phasing/UFasa.h"
+#include "testing/UOthtot.h"
 #include "widgets/DataControls.h"
 #include "widgets/RecordNavigator.h"
 
@@ -18,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -120,6 +124,30 @@ private slots:
         QVERIFY(window.navigator->button(RecordNavigator::Next)->isVisibleTo(&window));
         QVERIFY(!window.navigator->button(RecordNavigator::Insert)->isVisibleTo(&window));
         QCOMPARE(window.navigator->button(RecordNavigator::Delete)->toolTip(), QStringLiteral("Удалить выбранный вопрос"));
+    }
+
+    void startUpOnTheDemoDatabase()
+    {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+        QCOMPARE(QProcess::execute(binaryDirectory() + QStringLiteral("/merovalix-createdb"),
+                                   {QStringLiteral("--password"), QStringLiteral("rza"), database}), 0);
+        TFTarvoIB window(dir.path());
+        Statement themes(window.mainConnection(), QStringLiteral("select TEMA from TARVO_T order by FAIL"));
+        themes.execute();
+        QStringList expected;
+        for (const QVariantList &row : themes.rows())
+            expected << row.value(0).toString();
+        QStringList items;
+        for (int i = 0; i < window.themeList->count(); ++i)
+            items << window.themeList->itemText(i);
+        QCOMPARE(items, expected);
+        QVERIFY(items.contains(defaultTheme));
+        QCOMPARE(window.themeList->currentText(), defaultTheme);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Обучающая программа"));
+        QCOMPARE(window.modeCaption->text(), QStringLiteral("Обучение"));
+        QCOMPARE(window.questionCountBox->text(), countRows(window.mainConnection(), QStringLiteral("MEROVALIX1")).text);
+        QVERIFY(window.questionCountBox->text().toInt() >= 30);
     }
 
     void startUpWithoutDatabaseStillOpens()
@@ -268,8 +296,12 @@ private slots:
         window.protocolCommand();
         QVERIFY(programState().editingUnlocked);
         QVERIFY(window.questions()->isReadOnly());
+        QVERIFY(window.findChild<TFOthtot *>());
         window.questionEditingCommand();
         QVERIFY(!window.questions()->isReadOnly());
+
+        window.actionPhasing->trigger();
+        QVERIFY(window.findChild<TFFasa *>());
     }
 
     void deletingRenumbersOnlyLaterRows()
