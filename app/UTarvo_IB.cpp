@@ -410,7 +410,7 @@ void TFTarvoIB::fillThemeList()
     const QSignalBlocker blocker(themeList);
     themeList->clear();
     const int titleColumn = m_catalogue->fieldIndex(QStringLiteral("TEMA"));
-    for (int row = 0; row < m_catalogue->rowCount(); ++row)
+    for (int row = 0, rows = m_catalogue->recordCount(); row < rows; ++row)
         themeList->addItem(m_catalogue->data(m_catalogue->index(row, titleColumn)).toString());
     m_catalogue->first();
 }
@@ -715,7 +715,7 @@ void TFTarvoIB::afterDelete()
     runStep(this, [this] {
         const int numberColumn = m_questions->fieldIndex(QStringLiteral("NOM"));
         m_questions->first();
-        for (int row = 0, counter = 1; row < m_questions->rowCount(); ++row, ++counter) {
+        for (int row = 0, counter = 1, rows = m_questions->recordCount(); row < rows; ++row, ++counter) {
             const QString stored = m_questions->data(m_questions->index(row, numberColumn)).toString();
             if (integerFromText(stored) == counter)
                 continue;
