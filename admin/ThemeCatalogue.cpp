@@ -1,0 +1,178 @@
+#include "admin/ThemeCatalogue.h"
+
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "data/Identifier.h"
+#include "data/ProgramState.h"
+#include "data/Schema.h"
+#include "data/Statement.h"
+
+namespace {
+
+const QString emptyEntriesMessage =
+    QStringLiteral("Вы не ввели название таблицы или название темы вопросов !");
+
+// The theme's two steps run inside a savepoint of the main transaction, so that undoing them
+// leaves whatever else the transaction holds.
+class ThemeStep {
+public:
+    explicit ThemeStep(Connection &connection) : m_connection(connection)
+    {
+        Statement(m_connection, QStringLiteral("SAVEPOINT MEROVALIX_THEME")).execute();
+    }
+    ~ThemeStep()
+    {
+        if (m_finished)
+            return;
+        try {
+            Statement(m_connection, QStringLiteral("ROLLBACK TO SAVEPOINT MEROVALIX_THEME")).execute();
+        } catch (const DatabaseError &) {
+            // The transaction is gone with its savepoint; there is nothing left to undo.
+        }
+    }
+    void commit()
+    {
+        m_connection.commit();
+        m_finished = true;
+    }
+
+private:
+    Connection &m_connection;
+    bool m_finished = false;
+};
+
+struct ColumnKind {
+    const char *name;
+    int type;      // RDB$FIELD_TYPE: 37 varchar, 261 blob
+    int subType;   // blobs: 1 text, 0 binary
+    int length;    // varchar: characters
+};
+
+// The layout that the creating statement gives a question table, in column order.
+const ColumnKind questionLayout[] = {
+    {"ID", 37, 0, 16},       {"NOM", 37, 0, 8},       {"VOPROS", 261, 1, 0},
+    {"OTVET1", 261, 1, 0},   {"OTVET2", 261, 1, 0},   {"OTVET3", 261, 1, 0},
+    {"OTVET4", 261, 1, 0},   {"AUTOR", 37, 0, 128},   {"OT1", 37, 0, 16},
+    {"OT2", 37, 0, 16},      {"OT3", 37, 0, 16},      {"OT4", 37, 0, 16},
+    {"BOOLG", 37, 0, 1},     {"IMAG", 261, 0, 0},
+};
+
+enum class TableKind { Missing, QuestionTable, Other };
+
+TableKind tableKind(Connection &connection, const QString &table)
+{
+    Statement relation(connection, QStringLiteral(
+        "select coalesce(rdb$system_flag, 0), rdb$view_blr is null from rdb$relations "
+        "where rdb$relation_name = ?"));
+    relation.execute({table});
+    if (relation.rows().isEmpty())
+        return TableKind::Missing;
+    const QVariantList &found = relation.rows().first();
+    if (found.at(0).toInt() != 0 || !found.at(1).toBool())
+        return TableKind::Other;
+
+    Statement columns(connection, QStringLiteral(
+        "select trim(rf.rdb$field_name), f.rdb$field_type, coalesce(f.rdb$field_sub_type, 0), "
+        "coalesce(f.rdb$character_length, 0) "
+        "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+        "where rf.rdb$relation_name = ? order by rf.rdb$field_position"));
+    columns.execute({table});
+    const QList<QVariantList> &rows = columns.rows();
+    if (rows.size() != int(std::size(questionLayout)))
+        return TableKind::Other;
+    for (int i = 0; i < rows.size(); ++i) {
+        const ColumnKind &want = questionLayout[i];
+        const QVariantList &have = rows.at(i);
+        const bool same = have.at(0).toString() == QLatin1String(want.name)
+            && have.at(1).toInt() == want.type
+            && (want.type != 261 || have.at(2).toInt() == want.subType)
+            && (want.type != 37 || have.at(3).toInt() == want.length);
+        if (!same)
+            return TableKind::Other;
+    }
+    return TableKind::QuestionTable;
+}
+
+// After the savepoint was rolled back the view may still show a row that is gone, or miss one.
+void refreshAfterUndo(Dataset &catalogue)
+{
+    try {
+        catalogue.refresh();
+    } catch (const DatabaseError &) {
+        // The error that undid the step is the one to report.
+    }
+}
+
+} // namespace
+
+QString createTheme(Connection &connection, Dataset &catalogue, const QString &tableName,
+                    const QString &title, const std::function<QString()> &makeId)
+{
+    if (tableName.isEmpty() || title.isEmpty())
+        return emptyEntriesMessage;
+    QString table;
+    try {
+        table = checkedTableName(tableName);
+    } catch (const DatabaseError &refusal) {
+        return refusal.message();
+    }
+
+    try {
+        ThemeStep step(connection);
+        catalogue.insert();
+        catalogue.setValue(QStringLiteral("FAIL"), table);
+        catalogue.setValue(QStringLiteral("TEMA"), title.left(64));
+        catalogue.setValue(QStringLiteral("ID"), makeId());
+        catalogue.post();
+        Statement(connection, questionTableCreateStatement(table)).execute();
+        step.commit();
+    } catch (const DatabaseError &) {
+        if (catalogue.state() == Dataset::State::Insert || catalogue.state() == Dataset::State::Edit)
+            catalogue.cancel();
+        refreshAfterUndo(catalogue);
+        throw;
+    }
+    return {};
+}
+
+QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *questionView)
+{
+    const QString name = catalogue.isEmpty()
+        ? QString() : catalogue.value(QStringLiteral("FAIL")).toString().trimmed();
+    QString table;
+    try {
+        table = checkedTableName(name);
+    } catch (const DatabaseError &refusal) {
+        return refusal.message();
+    }
+    if (table == QLatin1String("MEROVALIX1"))
+        return QStringLiteral("Таблицу %1 удалить нельзя: это основная тема вопросов программы.").arg(table);
+    const bool shown = table == programState().currentQuestionTable.toUpper()
+        || (questionView && table == questionView->tableName().toUpper());
+    if (shown)
+        return QStringLiteral("Таблицу %1 удалить нельзя: её вопросы сейчас открыты в главном окне. "
+                              "Выберите в главном окне другую тему.").arg(table);
+    const TableKind kind = tableKind(connection, table);
+    if (kind == TableKind::Other)
+        return QStringLiteral("Таблица %1 не является таблицей вопросов и удалена не будет.").arg(table);
+
+    try {
+        ThemeStep step(connection);
+        // A catalogue row whose table is already gone only loses its row.
+        if (kind == TableKind::QuestionTable)
+            Statement(connection, QStringLiteral("DROP TABLE ") + table).execute();
+        if (questionView)
+            questionView->close();
+        catalogue.remove();
+        step.commit();
+    } catch (const DatabaseError &) {
+        refreshAfterUndo(catalogue);
+        if (questionView && !questionView->isActive())
+            questionView->open();
+        throw;
+    }
+    if (questionView)
+        questionView->open();
+    return {};
+}

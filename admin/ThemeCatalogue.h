@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Connection;
+class Dataset;
+
+// Creating and deleting a question theme: its catalogue row and its question table go together,
+// in one step of the main connection's transaction, committed at the end; a failure of either
+// leaves neither. Both return the text of a refusal for the user (nothing has been written then),
+// or an empty text when the work is done. A failure of the server throws DatabaseError after the
+// work has been undone.
+
+// The catalogue view gets FAIL = the name upper-cased, TEMA = the title cut to 64 characters,
+// ID = makeId() at that moment; then the question table is created.
+QString createTheme(Connection &connection, Dataset &catalogue, const QString &tableName,
+                    const QString &title, const std::function<QString()> &makeId);
+
+// Drops the question table of the catalogue's current row and deletes that row. The default
+// table, the table the question view shows and anything without the question layout are refused.
+// The question view, when given, is closed around the deletion and opened again.
+QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *questionView);
