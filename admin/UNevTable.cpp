@@ -3,7 +3,7 @@
 #include "admin/Parol.h"
 #include "admin/ThemeCatalogue.h"
 #include "data/Dataset.h"
-#include "data/GeneratedId.h"
+#include "data/IdRoutine.h"
 #include "data/ProgramState.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/HelpViewer.h"
@@ -192,7 +192,7 @@ void TFNevTable::BitBtn3Click()
     QString refusal;
     const bool ran = runStep(this, [&] {
         refusal = createTheme(m_connection, m_catalogue, m_tableName->text(), m_title->text(),
-                              &makeGeneratedId);
+                              &makeIdentifier);
     });
     if (!ran)
         return;
