@@ -136,6 +136,8 @@ private slots:
 
         QVERIFY(!refusal.isEmpty());
         QCOMPARE(refusal == emptyEntries, missingEntry);
+        if (!missingEntry)  // the message says what a table name may hold
+            QVERIFY2(refusal.contains(QStringLiteral("латинск")), qPrintable(refusal));
         QVERIFY(!idMade);
         QCOMPARE(main.catalogue.state(), Dataset::State::Browse);
         QCOMPARE(main.catalogue.recordCount(), 1);
