@@ -6,6 +6,7 @@
 #include "data/IdRoutine.h"
 #include "data/ProgramState.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FormStyle.h"
 #include "widgets/HelpViewer.h"
 
 #include <QGroupBox>
@@ -58,16 +59,9 @@ TFNevTable::TFNevTable(Connection &mainConnection, Dataset &catalogue, Dataset *
 
 void TFNevTable::buildLayout()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    setFont(font);
-    QPalette navy = palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    navy.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
-    navy.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
-    setPalette(navy);
+    applyFormStyle(this);
     setFixedSize(584, 314);
+    centreOnScreen(this);
 
     auto *baseLabel = new QLabel(QStringLiteral("Наименование базы данных:"), this);
     baseLabel->setGeometry(10, 10, 190, 22);

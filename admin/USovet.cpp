@@ -8,6 +8,7 @@
 #include "widgets/RecordNavigator.h"
 #include "widgets/DbRichEdit.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FormStyle.h"
 #include "widgets/UnpostedChange.h"
 
 #include <QCloseEvent>
@@ -49,14 +50,7 @@ TFSovet::~TFSovet() = default;
 
 void TFSovet::buildLayout()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    setFont(font);
-    QPalette navy = palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    navy.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
-    setPalette(navy);
+    applyFormStyle(this);
     setFixedSize(566, 390);
     move(160, 120);
 

@@ -8,6 +8,7 @@
 #include "widgets/BmpPicture.h"
 #include "widgets/DataControls.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FormStyle.h"
 #include "widgets/HelpViewer.h"
 #include "widgets/RecordNavigator.h"
 #include "widgets/UnpostedChange.h"
@@ -72,16 +73,9 @@ TFTrToka::~TFTrToka() = default;
 
 void TFTrToka::buildLayout()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    setFont(font);
-    QPalette navy = palette();
-    navy.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-    navy.setColor(QPalette::ButtonText, QColor(0x00, 0x00, 0x80));
-    navy.setColor(QPalette::Text, QColor(0x00, 0x00, 0x80));
-    setPalette(navy);
+    applyFormStyle(this);
     setFixedSize(637, 500);
+    centreOnScreen(this);
 
     auto *data = new QGroupBox(QStringLiteral("Токи расчетной схемы:"), this);
     data->setObjectName(QStringLiteral("GroupBox1"));

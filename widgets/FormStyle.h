@@ -1,0 +1,10 @@
+#pragma once
+
+class QWidget;
+
+// The look of the program's forms: bold navy "MS Sans Serif" of 11 pixels. Disabled controls keep
+// the platform's grey, so that a disabled button still looks disabled.
+void applyFormStyle(QWidget *form);
+
+// Puts a fixed-size form in the middle of the screen it opens on.
+void centreOnScreen(QWidget *form);
