@@ -106,6 +106,19 @@ void DbComboBox::addChoice(const QString &text, const QString &storedValue)
     show_();
 }
 
+void DbComboBox::setFreeTyping(bool on)
+{
+    setEditable(on);
+    if (on) {
+        setInsertPolicy(QComboBox::NoInsert);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+            if (!m_showing)
+                m_link->modify(text);
+        });
+    }
+    show_();
+}
+
 void DbComboBox::show_()
 {
     const QString value = textOf(m_link->value()).trimmed();
@@ -118,6 +131,8 @@ void DbComboBox::show_()
     }
     m_showing = true;
     setCurrentIndex(index);
+    if (index < 0 && isEditable())
+        setEditText(textOf(m_link->value()));
     m_showing = false;
 }
 

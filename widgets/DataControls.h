@@ -53,6 +53,8 @@ public:
     explicit DbComboBox(QWidget *parent = nullptr);
     void bind(Dataset *dataset, const QString &field);
     void addChoice(const QString &text, const QString &storedValue);
+    // Any typed text is stored as it is; the items only offer common values.
+    void setFreeTyping(bool on);
 
 private:
     void show_();
