@@ -1,6 +1,9 @@
 #include "app/UTarvo_IB.h"
 
 #include "admin/Parol.h"
+#include "admin/UNevTable.h"
+#include "admin/USovet.h"
+#include "ctexercise/UTrToka.h"
 #include "app/WelcomePanel.h"
 #include "app/Zastav.h"
 #include "phasing/UFasa.h"
@@ -602,6 +605,7 @@ void TFTarvoIB::tipsCommand()
     setAnswerBoxesColour(Qt::white);
     applyLearningPreset();
     graphicMode->setEnabled(false);
+    (new TFSovet(this))->show();
 }
 
 void TFTarvoIB::phasingCommand()
@@ -615,6 +619,7 @@ void TFTarvoIB::currentTransformerCommand()
         return;
     applyLearningPreset();
     runStep(this, [this] { removeQuestionSelection(); });
+    (new TFTrToka(this))->show();
 }
 
 void TFTarvoIB::protocolCommand()
@@ -641,16 +646,20 @@ void TFTarvoIB::databaseAccessCommand()
 
 void TFTarvoIB::editTipsCommand()
 {
-    if (passwordCheck())
-        editingDisplay();
+    if (!passwordCheck())
+        return;
+    editingDisplay();
+    (new TFSovet(this))->show();
 }
 
 void TFTarvoIB::editCtSchemesCommand()
 {
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
-    if (passwordCheck())
-        editingDisplay();
+    if (!passwordCheck())
+        return;
+    editingDisplay();
+    (new TFTrToka(this))->show();
 }
 
 void TFTarvoIB::themesCommand()
@@ -658,6 +667,7 @@ void TFTarvoIB::themesCommand()
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
     passwordCheck();
+    (new TFNevTable(m_db->connection(), m_db->catalogue(), &m_db->questions(), this))->show();
 }
 
 void TFTarvoIB::questionEditingCommand()
