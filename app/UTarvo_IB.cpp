@@ -405,7 +405,12 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
 
 void TFTarvoIB::openMainConnection()
 {
-    m_db->open(Settings::load(programState().programDirectory), defaultTable);
+    const Settings settings = Settings::load(programState().programDirectory);
+    m_db->open(settings, defaultTable);
+    m_engineKeeper = std::make_unique<Connection>();
+    m_engineKeeper->setDatabase(settings.databaseLocation);
+    m_engineKeeper->setAccount(settings.user, settings.password);
+    m_engineKeeper->open();
 }
 
 void TFTarvoIB::fillThemeList()
@@ -821,11 +826,17 @@ void TFTarvoIB::closeEvent(QCloseEvent *event)
     if (m_closingBySignal) {
         try {
             m_db->close();
+            if (m_engineKeeper)
+                m_engineKeeper->close();
         } catch (const DatabaseError &error) {
             qWarning("%s", error.what());
         }
     } else {
-        runStep(this, [this] { m_db->close(); });
+        runStep(this, [this] {
+            m_db->close();
+            if (m_engineKeeper)
+                m_engineKeeper->close();
+        });
     }
     event->accept();
 }

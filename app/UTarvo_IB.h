@@ -140,6 +140,9 @@ private:
     void fillThemeList();
 
     std::unique_ptr<MainDatabase> m_db;
+    // An idle attachment that keeps the database open in the embedded engine, which otherwise
+    // closes the file with its last attachment: the theme selection reconnects on every keystroke.
+    std::unique_ptr<Connection> m_engineKeeper;
     Dataset *m_questions = nullptr;
     Dataset *m_catalogue = nullptr;
     bool m_closingBySignal = false;
