@@ -495,50 +495,36 @@ void TFTarvoIB::setAnswerBoxesColour(const QColor &colour)
 
 void TFTarvoIB::applyViewPreset()
 {
-    ProgramState &state = programState();
-    state.workMode = WorkMode::View;
-    registrationCaption->hide();
-    timeGauge->hide();
-    if (!runStep(this, [this] { removeQuestionSelection(); }))
-        return;
-    clock->start();
-    clockLabel->show();
-    modeCaption->setText(QStringLiteral("Просмотр вопросов"));
-    welcomePanel->hide();
-    correctnessPanel->show();
-    counterPanel->show();
-    resultButton->setEnabled(false);
-    for (DbMemo *box : answerBoxes)
-        box->setEnabled(true);
-    themeList->setEnabled(true);
-    setAnswerBoxesColour(Qt::white);
-    if (!runStep(this, [this] { lockStep(); }))
-        return;
-    graphicMode->setEnabled(false);
-    searchBox->setEnabled(true);
-    runStep(this, [this] { m_questions->first(); });
+    applyModePreset({WorkMode::View, false, QStringLiteral("Просмотр вопросов"), true, false});
 }
 
 void TFTarvoIB::applyLearningPreset()
 {
-    ProgramState &state = programState();
-    state.workMode = WorkMode::Learning;
-    state.testRecord.learning.reset();  // learning is graded on the answers of this period only
+    programState().testRecord.learning.reset();  // learning is graded on the answers of this period only
     m_learningMarks = {};
+    applyModePreset({WorkMode::Learning, true, QStringLiteral("Обучение"), false, true});
+}
+
+// The steps both presets share, in the order the mode table gives them.
+void TFTarvoIB::applyModePreset(const ModePreset &preset)
+{
+    programState().workMode = preset.mode;
     registrationCaption->hide();
     timeGauge->hide();
-    gradeBox->clear();
-    answeredCountBox->clear();
-    correctCountBox->clear();
+    if (preset.emptyCounters) {
+        gradeBox->clear();
+        answeredCountBox->clear();
+        correctCountBox->clear();
+    }
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
     clock->start();
     clockLabel->show();
-    modeCaption->setText(QStringLiteral("Обучение"));
+    modeCaption->setText(preset.caption);
     welcomePanel->hide();
-    correctnessPanel->hide();
+    correctnessPanel->setVisible(preset.showCorrectness);
     counterPanel->show();
-    resultButton->setEnabled(true);
+    resultButton->setEnabled(preset.resultEnabled);
     for (DbMemo *box : answerBoxes)
         box->setEnabled(true);
     themeList->setEnabled(true);

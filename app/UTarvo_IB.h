@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ProgramState.h"
 #include "testing/AnswerSheet.h"
 
 #include <QMainWindow>
@@ -50,6 +51,14 @@ public:
     void removeQuestionSelection();
     void applyViewPreset();
     void applyLearningPreset();
+    struct ModePreset {
+        WorkMode mode;
+        bool emptyCounters;
+        QString caption;
+        bool showCorrectness;
+        bool resultEnabled;
+    };
+    void applyModePreset(const ModePreset &preset);
     void applyPictureRule();
     void themeSelection(const QString &text);
     int helpContext() const;  // by work mode: start 100, view 110, learning 120, testing 130
