@@ -68,6 +68,29 @@ DatabaseError notConnected()
     return DatabaseError(QStringLiteral("Нет соединения с базой данных."));
 }
 
+// Attaches to the database or creates it; the dispatcher is released either way.
+IAttachment *attachOrCreate(const QString &location, const QString &user, const QString &password, bool create)
+{
+    IAttachment *attachment = nullptr;
+    fb::guarded([&] {
+        fb::Status status;
+        const QByteArray parameters = dpb(fb::util(), location, user, password, create);
+        const QByteArray path = physicalLocation(location);
+        const auto length = unsigned(parameters.size());
+        const auto *bytes = reinterpret_cast<const unsigned char *>(parameters.constData());
+        IProvider *provider = fb::master()->getDispatcher();
+        try {
+            attachment = create ? provider->createDatabase(&status, path.constData(), length, bytes)
+                                : provider->attachDatabase(&status, path.constData(), length, bytes);
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+        provider->release();
+    });
+    return attachment;
+}
+
 } // namespace
 
 Connection::Connection(QObject *parent)
@@ -101,20 +124,7 @@ void Connection::open()
         return;
     if (m_database.isEmpty())
         throw DatabaseError(QStringLiteral("Не указано расположение базы данных."));
-    fb::guarded([&] {
-        fb::Status status;
-        const QByteArray parameters = dpb(fb::util(), m_database, m_user, m_password, false);
-        IProvider *provider = fb::master()->getDispatcher();
-        try {
-            d->attachment = provider->attachDatabase(&status, physicalLocation(m_database).constData(),
-                                                     unsigned(parameters.size()),
-                                                     reinterpret_cast<const unsigned char *>(parameters.constData()));
-        } catch (...) {
-            provider->release();
-            throw;
-        }
-        provider->release();
-    });
+    d->attachment = attachOrCreate(m_database, m_user, m_password, false);
 }
 
 void Connection::create()
@@ -123,20 +133,7 @@ void Connection::create()
         throw DatabaseError(QStringLiteral("Соединение уже открыто; новую базу данных создать нельзя."));
     if (m_database.isEmpty())
         throw DatabaseError(QStringLiteral("Не указано расположение базы данных."));
-    fb::guarded([&] {
-        fb::Status status;
-        const QByteArray parameters = dpb(fb::util(), m_database, m_user, m_password, true);
-        IProvider *provider = fb::master()->getDispatcher();
-        try {
-            d->attachment = provider->createDatabase(&status, physicalLocation(m_database).constData(),
-                                                     unsigned(parameters.size()),
-                                                     reinterpret_cast<const unsigned char *>(parameters.constData()));
-        } catch (...) {
-            provider->release();
-            throw;
-        }
-        provider->release();
-    });
+    d->attachment = attachOrCreate(m_database, m_user, m_password, true);
 }
 
 void Connection::close()
