@@ -4,17 +4,10 @@
 #include "phasing/DrawingState.h"
 #include "phasing/PhasorLabels.h"
 
-namespace {
-constexpr int FullScaleCurrent = 100;
-}
-
 void drawEpzPhasing(Canvas *surface, const EpzInputs &in)
 {
     PhasingState &s = phasingState();
-    readVoltages(in.voltages);
-    scaleCurrents(in.currents, in.polarityReversed, FullScaleCurrent);
-    s.SensitivityAngle = readWholeNumber(in.sensitivityAngle);
-    prepareSurface(surface);
+    startMeasuredPicture(surface, in.voltages, in.currents, in.polarityReversed, in.sensitivityAngle);
 
     using namespace PhasorLabel;
     // Only Ub's tip is recorded: without Ia the current construction starts there.

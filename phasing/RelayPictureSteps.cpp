@@ -3,6 +3,15 @@
 #include "phasing/DrawingState.h"
 #include "phasing/VectorDrawing.h"
 
+void startMeasuredPicture(Canvas *surface, const VoltageFields &voltages, const CurrentFields &currents,
+                          bool polarityReversed, const QString &sensitivityAngle)
+{
+    readVoltages(voltages);
+    scaleCurrents(currents, polarityReversed, 100);
+    phasingState().SensitivityAngle = readWholeNumber(sensitivityAngle);
+    prepareSurface(surface);
+}
+
 void readVoltages(const VoltageFields &fields)
 {
     PhasingState &s = phasingState();

@@ -14,6 +14,14 @@ struct VoltageFields {
 // VoltageMag* and VoltageAngle* from the fields (number reading).
 void readVoltages(const VoltageFields &fields);
 
+struct CurrentFields;
+class Canvas;
+
+// The start of a picture of measured voltages: reads the star, the currents at full scale 100
+// pixels and the sensitivity angle into the drawing state, then prepares the surface.
+void startMeasuredPicture(Canvas *surface, const VoltageFields &voltages, const CurrentFields &currents,
+                          bool polarityReversed, const QString &sensitivityAngle);
+
 // A voltage phasor at VoltageScale when its magnitude is positive, its tip recorded if asked.
 void drawVoltage(float magnitude, float angle, const QColor &color, const QString &label, QPoint labelOffset,
                  bool recordItsTip = true);

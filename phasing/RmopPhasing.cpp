@@ -4,17 +4,10 @@
 #include "phasing/DrawingState.h"
 #include "phasing/PhasorLabels.h"
 
-namespace {
-constexpr int FullScaleCurrent = 100;
-}
-
 void drawRmopPhasing(Canvas *surface, const RmopInputs &in)
 {
     PhasingState &s = phasingState();
-    readVoltages(in.voltages);
-    scaleCurrents(in.currents, in.polarityReversed, FullScaleCurrent);
-    s.SensitivityAngle = readWholeNumber(in.sensitivityAngle);
-    prepareSurface(surface);
+    startMeasuredPicture(surface, in.voltages, in.currents, in.polarityReversed, in.sensitivityAngle);
 
     using namespace PhasorLabel;
     drawVoltage(s.VoltageMagA, s.VoltageAngleA, PhaseColor::A, VoltageA, {-30, 0});

@@ -9,17 +9,12 @@ namespace {
 
 enum LineVoltage { LineAB, LineBC, LineCA };
 
-constexpr int FullScaleCurrent = 100;
-
 } // namespace
 
 void drawShePhasing(Canvas *surface, const SheInputs &in)
 {
     PhasingState &s = phasingState();
-    readVoltages(in.voltages);
-    scaleCurrents(in.currents, in.polarityReversed, FullScaleCurrent);
-    s.SensitivityAngle = readWholeNumber(in.sensitivityAngle);
-    prepareSurface(surface);
+    startMeasuredPicture(surface, in.voltages, in.currents, in.polarityReversed, in.sensitivityAngle);
 
     using namespace PhasorLabel;
     const float voltageScale = s.VoltageScale;
