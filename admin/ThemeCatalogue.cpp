@@ -58,7 +58,7 @@ const ColumnKind questionLayout[] = {
     {"BOOLG", 37, 0, 1},     {"IMAG", 261, 0, 0},
 };
 
-enum class TableKind { Missing, QuestionTable, Other };
+} // namespace
 
 TableKind tableKind(Connection &connection, const QString &table)
 {
@@ -94,6 +94,8 @@ TableKind tableKind(Connection &connection, const QString &table)
     return TableKind::QuestionTable;
 }
 
+namespace {
+
 // After the savepoint was rolled back the view may still show a row that is gone, or miss one.
 void refreshAfterUndo(Dataset &catalogue)
 {
@@ -106,25 +108,38 @@ void refreshAfterUndo(Dataset &catalogue)
 
 } // namespace
 
-QString createTheme(Connection &connection, Dataset &catalogue, const QString &tableName,
-                    const QString &title, const std::function<QString()> &makeId)
+QString newThemeRefusal(const QString &tableName, const QString &title)
 {
     if (tableName.isEmpty() || title.isEmpty())
         return emptyEntriesMessage;
-    QString table;
     try {
-        table = checkedTableName(tableName);
+        checkedTableName(tableName);
     } catch (const DatabaseError &refusal) {
         return refusal.message();
     }
+    return {};
+}
+
+void postThemeRow(Dataset &catalogue, const QString &tableName, const QString &title, const QString &id)
+{
+    catalogue.insert();
+    catalogue.setValue(QStringLiteral("FAIL"), checkedTableName(tableName));
+    catalogue.setValue(QStringLiteral("TEMA"), title.left(64));
+    catalogue.setValue(QStringLiteral("ID"), id);
+    catalogue.post();
+}
+
+QString createTheme(Connection &connection, Dataset &catalogue, const QString &tableName,
+                    const QString &title, const std::function<QString()> &makeId)
+{
+    const QString refusal = newThemeRefusal(tableName, title);
+    if (!refusal.isEmpty())
+        return refusal;
+    const QString table = checkedTableName(tableName);
 
     try {
         ThemeStep step(connection);
-        catalogue.insert();
-        catalogue.setValue(QStringLiteral("FAIL"), table);
-        catalogue.setValue(QStringLiteral("TEMA"), title.left(64));
-        catalogue.setValue(QStringLiteral("ID"), makeId());
-        catalogue.post();
+        postThemeRow(catalogue, table, title, makeId());
         Statement(connection, questionTableCreateStatement(table)).execute();
         step.commit();
     } catch (const DatabaseError &) {

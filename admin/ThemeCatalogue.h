@@ -12,6 +12,18 @@ class Dataset;
 // or an empty text when the work is done. A failure of the server throws DatabaseError after the
 // work has been undone.
 
+// The refusal of a new theme's entries (either empty, or a table name that is not a plain
+// identifier), or an empty text.
+QString newThemeRefusal(const QString &tableName, const QString &title);
+
+// Appends the catalogue row of a new theme and posts it: FAIL the checked name, TEMA the title
+// cut to 64 characters, ID as given.
+void postThemeRow(Dataset &catalogue, const QString &tableName, const QString &title, const QString &id);
+
+// Whether a table of that name exists, and whether it has the question layout.
+enum class TableKind { Missing, QuestionTable, Other };
+TableKind tableKind(Connection &connection, const QString &table);
+
 // The catalogue view gets FAIL = the name upper-cased, TEMA = the title cut to 64 characters,
 // ID = makeId() at that moment; then the question table is created.
 QString createTheme(Connection &connection, Dataset &catalogue, const QString &tableName,

@@ -21,12 +21,17 @@ std::optional<QByteArray> bmpBytesOfFile(const QString &path, QString *error)
         *error = QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    QImage image;
-    if (!image.loadFromData(bytes) || image.isNull()) {
+    std::optional<QByteArray> bmp = bmpBytesOfData(file.readAll());
+    if (!bmp)
         *error = QStringLiteral("Файл «%1» не является рисунком известного формата.").arg(path);
+    return bmp;
+}
+
+std::optional<QByteArray> bmpBytesOfData(const QByteArray &bytes)
+{
+    QImage image;
+    if (!image.loadFromData(bytes) || image.isNull())
         return std::nullopt;
-    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

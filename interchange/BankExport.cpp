@@ -1,0 +1,133 @@
+#include "interchange/BankExport.h"
+
+#include "admin/ThemeCatalogue.h"
+#include "data/FirebirdQuery.h"
+#include "data/DatabaseError.h"
+#include "data/Identifier.h"
+#include "data/Statement.h"
+#include "interchange/MoodleWriter.h"
+#include "testing/AnswerSheet.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QSaveFile>
+
+namespace {
+
+QByteArray pngOfBmp(const QByteArray &bmp)
+{
+    QImage image;
+    if (!image.loadFromData(bmp))
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Makes the outgoing question of a row (NOM, VOPROS, OTVET1..4, AUTOR, OT1..4, IMAG); the reason
+// when Moodle could not take it.
+QString outgoing(const QVariantList &row, OutgoingQuestion &question, QStringList &notes)
+{
+    question.text = row.at(1).toString();
+    question.name = row.at(6).toString().trimmed();
+    bool rightWithoutText = false;
+    for (int i = 0; i < 4; ++i) {
+        const QString answer = row.at(2 + i).toString();
+        const bool right = isRightAnswerMark(row.at(7 + i).toString());
+        if (answer.trimmed().isEmpty()) {
+            rightWithoutText = rightWithoutText || right;
+            continue;
+        }
+        question.answers << answer;
+        question.right << right;
+    }
+    if (rightWithoutText)
+        return QStringLiteral("правильный ответ без текста");
+    if (question.answers.size() < 2)
+        return QStringLiteral("меньше двух ответов");
+    if (!question.right.contains(true))
+        return QStringLiteral("нет правильного ответа");
+    const QByteArray bmp = row.at(11).toByteArray();
+    if (!bmp.isEmpty()) {
+        question.pngPicture = pngOfBmp(bmp);
+        if (question.pngPicture.isEmpty())
+            notes << QStringLiteral("Вопрос № %1 записан без рисунка: рисунок в базе данных не читается.")
+                         .arg(row.at(0).toString());
+    }
+    return {};
+}
+
+} // namespace
+
+BankReport exportTheme(Connection &connection, const QString &tableName, const QString &title,
+                       const QString &filePath, const BankProgress &progress)
+{
+    BankReport report;
+    report.kind = BankReport::Kind::Export;
+    report.file = filePath;
+    report.title = title;
+    auto refuse = [&report](const QString &why) {
+        report.outcome = BankReport::Outcome::Refused;
+        report.refusal = why;
+        return report;
+    };
+    QString table;
+    try {
+        table = checkedTableName(tableName);
+    } catch (const DatabaseError &refusal) {
+        return refuse(refusal.message());
+    }
+    report.table = table;
+    if (tableKind(connection, table) != TableKind::QuestionTable)
+        return refuse(QStringLiteral("Таблица %1 не является таблицей вопросов.").arg(table));
+
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return refuse(QStringLiteral("Не удалось создать файл: %1").arg(file.errorString()));
+    const qint64 total = countRows(connection, table).value;
+    MoodleWriter writer(&file);
+    writer.writeCategory(title);
+    FirebirdQuery rows(connection, QStringLiteral("select NOM, VOPROS, OTVET1, OTVET2, OTVET3, OTVET4, AUTOR, "
+                                                  "OT1, OT2, OT3, OT4, IMAG from ") + table
+                                       + QStringLiteral(" order by ID"));
+    rows.open();
+    QVariantList row;
+    while (rows.fetch(row)) {
+        ++report.read;
+        OutgoingQuestion question;
+        const QString reason = outgoing(row, question, report.notes);
+        if (reason.isEmpty()) {
+            writer.writeQuestion(question);
+            ++report.stored;
+        } else {
+            report.skipped.append({row.at(0).toInt(), question.name, reason, QString()});
+        }
+        if (progress && !progress(report.read, total)) {
+            rows.closeCursor();
+            file.cancelWriting();
+            report.outcome = BankReport::Outcome::Cancelled;
+            return report;
+        }
+    }
+    writer.finish();
+    if (writer.hasError() || !file.commit())
+        return refuse(QStringLiteral("Не удалось записать файл: %1").arg(file.errorString()));
+    return report;
+}
+
+std::optional<ThemeName> findTheme(Connection &connection, const QString &tableOrTitle)
+{
+    Statement lookup(connection, QStringLiteral(
+        "select trim(FAIL), TEMA from TARVO_T where upper(trim(FAIL)) = ? or TEMA = ? order by FAIL"));
+    lookup.execute({tableOrTitle.trimmed().toUpper(), tableOrTitle});
+    if (lookup.rows().isEmpty())
+        return std::nullopt;
+    // A table name is unique; a title may not be, and then the first table in order is taken.
+    for (const QVariantList &found : lookup.rows())
+        if (found.at(0).toString().toUpper() == tableOrTitle.trimmed().toUpper())
+            return ThemeName{found.at(0).toString().toUpper(), found.at(1).toString()};
+    const QVariantList &first = lookup.rows().first();
+    return ThemeName{first.at(0).toString().toUpper(), first.at(1).toString()};
+}

@@ -1,0 +1,200 @@
+// merovalix-bank: imports and exports question banks in Moodle XML from scripts, under the rules
+// of the program's menu commands.
+
+#include "admin/EditingPassword.h"
+#include "data/DatabaseError.h"
+#include "data/OwnConnection.h"
+#include "data/ProgramState.h"
+#include "data/Schema.h"
+#include "interchange/BankExport.h"
+#include "interchange/BankImport.h"
+#include "interchange/MoodleReader.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const char passwordVariable[] = "MEROVALIX_EDIT_PASSWORD";
+
+const char usage[] =
+    "Использование:\n"
+    "  merovalix-bank import ФАЙЛ [--theme ТАБЛИЦА [--title ТЕМА]]\n"
+    "      Импорт вопросов из файла Moodle XML. Без --theme вопросы добавляются в конец основной\n"
+    "      темы (MEROVALIX1); с --theme — в конец темы с этой таблицей, а если её нет, в новую\n"
+    "      тему с названием ТЕМА (по умолчанию — последняя категория файла).\n"
+    "  merovalix-bank export ТЕМА ФАЙЛ\n"
+    "      Экспорт темы (имя её таблицы или название) в файл Moodle XML.\n"
+    "\n"
+    "  База данных — та же, что у программы (merovalix.ini рядом с программой или TARVO_IB.GDB).\n"
+    "  Пароль редактирования базы данных в командной строке не указывается: он берётся из\n"
+    "  переменной окружения MEROVALIX_EDIT_PASSWORD, иначе запрашивается без отображения\n"
+    "  (или читается первой строкой стандартного ввода, если это не терминал).\n"
+    "  Отчёт выводится на стандартный вывод; при отказе код завершения 1.\n"
+    "\n"
+    "Usage: merovalix-bank import FILE [--theme TABLE [--title TITLE]] | export THEME FILE\n"
+    "  The editing password comes from MEROVALIX_EDIT_PASSWORD, a prompt without echo, or the\n"
+    "  first line of standard input; never from the command line. Exit status 1 on refusal.\n";
+
+struct Arguments {
+    QString command, file, theme, title;
+    bool help = false;
+};
+
+QString parse(const QStringList &arguments, Arguments &parsed)
+{
+    QStringList positional;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == u"-h" || argument == u"--help") {
+            parsed.help = true;
+        } else if (argument == u"--theme" || argument == u"--title") {
+            if (i + 1 >= arguments.size())
+                return QStringLiteral("после %1 нужно значение").arg(argument);
+            (argument == u"--theme" ? parsed.theme : parsed.title) = arguments[++i];
+        } else if (argument.startsWith(u"--password")) {
+            return QStringLiteral("пароль в командной строке не принимается (переменная %1 или ввод)")
+                .arg(QLatin1String(passwordVariable));
+        } else if (argument.startsWith(u'-') && argument.size() > 1) {
+            return QStringLiteral("неизвестный параметр %1").arg(argument);
+        } else {
+            positional << argument;
+        }
+    }
+    if (parsed.help)
+        return {};
+    if (positional.isEmpty())
+        return QStringLiteral("не задана команда import или export");
+    parsed.command = positional.takeFirst();
+    if (parsed.command == u"import") {
+        if (positional.size() != 1)
+            return QStringLiteral("import: нужен один файл");
+        parsed.file = positional.first();
+    } else if (parsed.command == u"export") {
+        if (positional.size() != 2 || !parsed.title.isEmpty())
+            return QStringLiteral("export: нужны тема и файл");
+        parsed.theme = positional.at(0);
+        parsed.file = positional.at(1);
+    } else {
+        return QStringLiteral("неизвестная команда %1").arg(parsed.command);
+    }
+    if (parsed.command == u"import" && !parsed.title.isEmpty() && parsed.theme.isEmpty())
+        return QStringLiteral("--title задаётся вместе с --theme");
+    return {};
+}
+
+QString readPassword()
+{
+    if (qEnvironmentVariableIsSet(passwordVariable))
+        return qEnvironmentVariable(passwordVariable);
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fputs("Пароль редактирования базы данных: ", stderr);
+        std::fflush(stderr);
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    QByteArray line;
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
+        line.append(char(c));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromLocal8Bit(line);
+}
+
+void print(const BankReport &report)
+{
+    for (const QString &line : report.lines())
+        std::printf("%s\n", qPrintable(line));
+}
+
+// Where the import goes: the default theme, a theme the catalogue lists, or a new one.
+ImportTarget importTarget(Connection &connection, const Arguments &arguments, QString &refusal)
+{
+    const QString wanted = arguments.theme.isEmpty() ? DefaultQuestionTable : arguments.theme;
+    if (const std::optional<ThemeName> theme = findTheme(connection, wanted);
+        theme && theme->table == wanted.trimmed().toUpper()) {
+        if (!arguments.title.isEmpty())
+            refusal = QStringLiteral("Тема с таблицей %1 уже есть; --title задаётся только для новой темы.")
+                          .arg(theme->table);
+        return {false, theme->table, theme->title};
+    }
+    QString title = arguments.title;
+    if (title.isEmpty())
+        title = MoodleReader::titleOfCategoryPath(lastCategoryPathOfFile(arguments.file));
+    return {true, arguments.theme.trimmed().toUpper(), title};
+}
+
+int run(const Arguments &arguments)
+{
+    const QString file = QDir::current().absoluteFilePath(arguments.file);
+    std::unique_ptr<Connection> connection = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait);
+    if (!editingPasswordAccepted(*connection, readPassword())) {
+        std::printf("Пароль редактирования базы данных введён неправильно. Ничего не сделано.\n");
+        return 1;
+    }
+    BankReport report;
+    if (arguments.command == u"import") {
+        QString refusal;
+        const ImportTarget target = importTarget(*connection, arguments, refusal);
+        if (!refusal.isEmpty()) {
+            std::printf("%s\n", qPrintable(refusal));
+            return 1;
+        }
+        report = importBank(*connection, file, target);
+    } else {
+        const std::optional<ThemeName> theme = findTheme(*connection, arguments.theme);
+        if (!theme) {
+            std::printf("Темы «%s» нет в каталоге тем.\n", qPrintable(arguments.theme));
+            return 1;
+        }
+        report = exportTheme(*connection, theme->table, theme->title, file);
+    }
+    connection->close();
+    print(report);
+    const bool refused = report.outcome != BankReport::Outcome::Done
+        || (report.kind == BankReport::Kind::Import && report.stored == 0);
+    return refused ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Pictures are converted with Qt's image code; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+
+    Arguments arguments;
+    const QString problem = parse(QCoreApplication::arguments(), arguments);
+    if (arguments.help && problem.isEmpty()) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "merovalix-bank: %s\n\n%s", qPrintable(problem), usage);
+        return 2;
+    }
+    programState().programDirectory = QCoreApplication::applicationDirPath() + u'/';
+    try {
+        return run(arguments);
+    } catch (const DatabaseError &error) {
+        std::fprintf(stderr, "merovalix-bank: %s\n", qPrintable(error.message()));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "merovalix-bank: %s\n", error.what());
+    }
+    return 1;
+}
