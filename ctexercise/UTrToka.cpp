@@ -1,5 +1,7 @@
 #include "ctexercise/UTrToka.h"
 
+#include "ctexercise/AnswerCheck.h"
+
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/OwnConnection.h"
@@ -144,7 +146,13 @@ void TFTrToka::buildLayout()
         answer->setPalette(tip);
         answer->hide();
         m_answers[i] = answer;
+        connect(entry, &QLineEdit::textEdited, this, [this, i] { clearCheckMark(i); });
     }
+    m_checkCaption = new QLabel(relay);
+    m_checkCaption->setObjectName(QStringLiteral("CheckCaption"));
+    m_checkCaption->setGeometry(10, 276, 151, 28);
+    m_checkCaption->setWordWrap(true);
+    m_checkCaption->hide();
 
     auto *help = new QPushButton(QStringLiteral("Справка"), this);
     help->setObjectName(QStringLiteral("BitBtn1"));
@@ -215,7 +223,9 @@ void TFTrToka::resetScheme()
 {
     m_largeColumn = schemeColumn;
     m_large->bind(m_schemes.get(), m_largeColumn);
+    m_checkCaption->hide();
     for (int i = 0; i < 4; ++i) {
+        clearCheckMark(i);
         m_answers[i]->hide();
         m_entries[i]->clear();
         m_entries[i]->setVisible(currentPresent(i));
@@ -242,6 +252,37 @@ void TFTrToka::BitBtn2Click()
     m_large->bind(m_schemes.get(), m_largeColumn);
     for (int i = 0; i < 4; ++i)
         m_answers[i]->setVisible(currentPresent(i));
+    checkTypedCurrents();
+}
+
+void TFTrToka::checkTypedCurrents()
+{
+    int right = 0, judged = 0;
+    for (int i = 0; i < 4; ++i) {
+        clearCheckMark(i);
+        if (!currentPresent(i) || !m_entries[i]->isVisible())
+            continue;
+        ++judged;
+        const QString stored = m_schemes->value(currentColumns[i]).toString();
+        if (typedCurrentIsRight(m_entries[i]->text(), stored)) {
+            ++right;
+            continue;
+        }
+        QPalette wrong = m_entries[i]->palette();
+        wrong.setColor(QPalette::Base, QColor(255, 205, 205));
+        wrong.setColor(QPalette::Text, Qt::red);
+        m_entries[i]->setPalette(wrong);
+        m_entries[i]->setToolTip(QStringLiteral("Правильный ответ: %1").arg(stored));
+    }
+    m_checkCaption->setText(QStringLiteral("Правильно: %1 из %2").arg(right).arg(judged));
+    m_checkCaption->setVisible(judged > 0);
+}
+
+void TFTrToka::clearCheckMark(int element)
+{
+    QLineEdit *entry = m_entries[element];
+    entry->setPalette(QPalette());
+    entry->setToolTip({});
 }
 
 void TFTrToka::DBImage1DblClick()

@@ -10,6 +10,7 @@ class Dataset;
 class DbComboBox;
 class DbEdit;
 class DbImage;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class RecordNavigator;
@@ -46,6 +47,8 @@ private:
     void loadPicture(DbImage *picture);
     QString chooseFile();
     bool currentPresent(int element) const;
+    void checkTypedCurrents();
+    void clearCheckMark(int element);
 
     const bool m_editing;
     std::unique_ptr<Connection> m_connection;
@@ -61,6 +64,7 @@ private:
     DbImage *m_small;
     std::array<QLineEdit *, 4> m_entries{};
     std::array<DbEdit *, 4> m_answers{};
+    QLabel *m_checkCaption;  // how many typed currents were right, after "Результат"
     QLineEdit *m_count;
     RecordNavigator *m_navigator;
 };

@@ -4,7 +4,7 @@
 #include "phasing/DrawingState.h"
 #include "phasing/PhasorLabels.h"
 
-void drawEpzPhasing(Canvas *surface, const EpzInputs &in)
+VerdictBasis drawEpzPhasing(Canvas *surface, const EpzInputs &in)
 {
     PhasingState &s = phasingState();
     startMeasuredPicture(surface, in.voltages, in.currents, in.polarityReversed, in.sensitivityAngle);
@@ -33,8 +33,10 @@ void drawEpzPhasing(Canvas *surface, const EpzInputs &in)
         {s.VoltageAngleA, {-4, -4}},
     };
     if (in.feedingPhase < 0 || in.feedingPhase > 2)
-        return;
+        return {};
     const LineChoice &choice = choices[in.feedingPhase];
     // Along the direction of maximum sensitivity itself: no quarter turn on this panel.
-    drawSensitivityLines(choice.voltageAngle - static_cast<float>(s.SensitivityAngle), choice.hatchOffset);
+    const float lineAngle = choice.voltageAngle - static_cast<float>(s.SensitivityAngle);
+    drawSensitivityLines(lineAngle, choice.hatchOffset);
+    return {lineAngle, {relayCurrentAB()}};
 }

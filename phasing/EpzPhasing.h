@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phasing/PhasingVerdict.h"
 #include "phasing/RelayPictureSteps.h"
 #include "phasing/VectorDrawing.h"
 
@@ -17,5 +18,6 @@ struct EpzInputs {
 };
 
 // The measured star and currents, the relay current Ia-Ib, and the maximum-sensitivity line
-// along the feeding phase turned clockwise by the angle.
-void drawEpzPhasing(Canvas *surface, const EpzInputs &inputs);
+// along the feeding phase turned clockwise by the angle. Judged: the exact difference Ia-Ib against
+// that line; nothing when the feeding phase is out of range.
+VerdictBasis drawEpzPhasing(Canvas *surface, const EpzInputs &inputs);

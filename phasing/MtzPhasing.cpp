@@ -23,7 +23,7 @@ const QPoint HatchOffsets[4][3] = {
 
 } // namespace
 
-void drawMtzPhasing(Canvas *surface, const MtzInputs &in)
+VerdictBasis drawMtzPhasing(Canvas *surface, const MtzInputs &in)
 {
     PhasingState &s = phasingState();
     s.VoltageMagA = s.VoltageMagB = s.VoltageMagC = StarVoltage;
@@ -36,7 +36,7 @@ void drawMtzPhasing(Canvas *surface, const MtzInputs &in)
 
     const bool ninetyDegree = in.scheme == 0;
     const bool thirtyDegree = in.scheme == 1 || in.scheme == 3;  // both give the relay Ua-Uc, Ub-Ua, Uc-Ub
-    const bool currentDifference = in.scheme == 3;
+    const bool relayCurrentIsDifference = in.scheme == 3;
     const float voltageScale = s.VoltageScale;
     // The line is built on the relay's voltage; a later current difference must not replace its angle.
     float relayVoltageAngle = 0;
@@ -78,23 +78,23 @@ void drawMtzPhasing(Canvas *surface, const MtzInputs &in)
 
     // Every current difference is guarded by the phase-B current.
     drawCurrent(s.CurrentMagA, s.CurrentAngleA, PhaseColor::A, CurrentA);
-    if (currentDifference && in.relay == RelayA)
+    if (relayCurrentIsDifference && in.relay == RelayA)
         drawDifference({.guard = s.CurrentMagB > 0, .subtrahendMagnitude = s.CurrentMagB, .subtrahendScale = 1,
                         .subtrahendAngle = s.CurrentAngleB,
                         .constructionLabel = {}, .resultantLabel = CurrentAB, .labelOffset = {15, -20}, .tested = true});
     drawCurrent(s.CurrentMagB, s.CurrentAngleB, PhaseColor::B, CurrentB);
-    if (currentDifference && in.relay == RelayB)
+    if (relayCurrentIsDifference && in.relay == RelayB)
         drawDifference({.guard = s.CurrentMagB > 0, .subtrahendMagnitude = s.CurrentMagC, .subtrahendScale = 1,
                         .subtrahendAngle = s.CurrentAngleC,
                         .constructionLabel = {}, .resultantLabel = CurrentBC, .labelOffset = {15, -20}, .tested = true});
     drawCurrent(s.CurrentMagC, s.CurrentAngleC, PhaseColor::C, CurrentC);
-    if (currentDifference && in.relay == RelayC)
+    if (relayCurrentIsDifference && in.relay == RelayC)
         drawDifference({.guard = s.CurrentMagB > 0, .subtrahendMagnitude = s.CurrentMagA, .subtrahendScale = 1,
                         .subtrahendAngle = s.CurrentAngleA,
                         .constructionLabel = {}, .resultantLabel = CurrentCA, .labelOffset = {15, 0}, .tested = true});
 
     if (in.scheme < 0 || in.scheme > 3 || in.relay < RelayA || in.relay > RelayC)
-        return;
+        return {};
     if (in.scheme == 2) {
         const float phaseVoltageAngles[3] = {s.VoltageAngleC, s.VoltageAngleA, s.VoltageAngleB};
         relayVoltageAngle = phaseVoltageAngles[in.relay];
@@ -102,5 +102,18 @@ void drawMtzPhasing(Canvas *surface, const MtzInputs &in)
     // The 90-degree and the phase-voltage scheme turn the line by -phi, the other two by +phi.
     const float phi = static_cast<float>(s.SensitivityAngle);
     const float turn = (in.scheme == 0 || in.scheme == 2) ? -phi : phi;
-    drawSensitivityLines(relayVoltageAngle + turn + 90, HatchOffsets[in.scheme][in.relay]);
+    const float lineAngle = relayVoltageAngle + turn + 90;
+    drawSensitivityLines(lineAngle, HatchOffsets[in.scheme][in.relay]);
+
+    const JudgedCurrent phases[3] = {{JudgedA, s.CurrentMagA, s.CurrentAngleA},
+                                     {JudgedB, s.CurrentMagB, s.CurrentAngleB},
+                                     {JudgedC, s.CurrentMagC, s.CurrentAngleC}};
+    const QString differenceNames[3] = {CurrentAB, CurrentBC, JudgedCA};
+    const JudgedCurrent relayCurrent = relayCurrentIsDifference
+        ? currentDifference(differenceNames[in.relay], phases[in.relay], phases[(in.relay + 1) % 3])
+        : phases[in.relay];
+    const QString relayNames[3] = {QStringLiteral("Реле фА"), QStringLiteral("Реле фВ"), QStringLiteral("Реле фС")};
+    // The line stands across the direction of maximum sensitivity, a quarter turn counter-clockwise from it.
+    return {lineAngle - 90.0,
+            {{relayNames[in.relay] + QStringLiteral(", ") + relayCurrent.name, relayCurrent.magnitude, relayCurrent.angle}}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phasing/PhasingVerdict.h"
 #include "phasing/VectorDrawing.h"
 
 #include <QString>
@@ -17,4 +18,6 @@ struct MtzInputs {
 
 // Voltages of the fixed 58 V star, currents, the relay's voltage (and in scheme 3 its current)
 // built as differences, and the sensitivity line across the direction of maximum sensitivity.
-void drawMtzPhasing(Canvas *surface, const MtzInputs &inputs);
+// Judged: the relay's current as drawn (in scheme 3 the exact current difference); nothing when
+// the scheme or relay is out of range.
+VerdictBasis drawMtzPhasing(Canvas *surface, const MtzInputs &inputs);

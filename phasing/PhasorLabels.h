@@ -23,4 +23,10 @@ inline const QString VoltageCB = QStringLiteral("Uc-U\u0432");
 inline const QString CurrentAB = QStringLiteral("I\u0430-I\u0432");
 inline const QString CurrentBC = QStringLiteral("I\u0432-I\u0441");
 inline const QString CurrentCA = QStringLiteral("Ic-Ia");
+
+// Names of the judged currents in the verdict, all with Cyrillic letters.
+inline const QString JudgedA = QStringLiteral("I\u0430");
+inline const QString JudgedB = QStringLiteral("I\u0432");
+inline const QString JudgedC = QStringLiteral("I\u0441");
+inline const QString JudgedCA = QStringLiteral("I\u0441-I\u0430");
 }

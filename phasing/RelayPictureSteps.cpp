@@ -1,6 +1,8 @@
 #include "phasing/RelayPictureSteps.h"
 
 #include "phasing/DrawingState.h"
+#include "phasing/PhasingVerdict.h"
+#include "phasing/PhasorLabels.h"
 #include "phasing/VectorDrawing.h"
 
 void startMeasuredPicture(Canvas *surface, const VoltageFields &voltages, const CurrentFields &currents,
@@ -39,4 +41,11 @@ void drawCurrent(float magnitude, float angle, const QColor &color, const QStrin
         return;
     drawPhasor(magnitude, 1, angle, color, label, {5, 5});
     recordTip();
+}
+
+JudgedCurrent relayCurrentAB()
+{
+    const PhasingState &s = phasingState();
+    return currentDifference(PhasorLabel::CurrentAB, {PhasorLabel::JudgedA, s.CurrentMagA, s.CurrentAngleA},
+                             {PhasorLabel::JudgedB, s.CurrentMagB, s.CurrentAngleB});
 }

@@ -26,5 +26,9 @@ void startMeasuredPicture(Canvas *surface, const VoltageFields &voltages, const 
 void drawVoltage(float magnitude, float angle, const QColor &color, const QString &label, QPoint labelOffset,
                  bool recordItsTip = true);
 
+struct JudgedCurrent;
+// The loop A-B relay's current: the exact difference of the currents Ia and Ib as drawn.
+JudgedCurrent relayCurrentAB();
+
 // A scaled current phasor when its magnitude is positive, labelled at its tip + (5, 5), its tip recorded.
 void drawCurrent(float magnitude, float angle, const QColor &color, const QString &label);

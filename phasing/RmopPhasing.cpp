@@ -4,7 +4,7 @@
 #include "phasing/DrawingState.h"
 #include "phasing/PhasorLabels.h"
 
-void drawRmopPhasing(Canvas *surface, const RmopInputs &in)
+VerdictBasis drawRmopPhasing(Canvas *surface, const RmopInputs &in)
 {
     PhasingState &s = phasingState();
     startMeasuredPicture(surface, in.voltages, in.currents, in.polarityReversed, in.sensitivityAngle);
@@ -19,6 +19,9 @@ void drawRmopPhasing(Canvas *surface, const RmopInputs &in)
     drawCurrent(s.CurrentMagC, s.CurrentAngleC, PhaseColor::C, CurrentC);
 
     // Referred to Ua even when Ua itself is not drawn.
-    const float lineAngle = s.VoltageAngleA - static_cast<float>(s.SensitivityAngle) + 90;
-    drawSensitivityLines(static_cast<float>(roundHalfEven(lineAngle)), {-4, 4});
+    const float lineAngle = static_cast<float>(roundHalfEven(s.VoltageAngleA - static_cast<float>(s.SensitivityAngle) + 90));
+    drawSensitivityLines(lineAngle, {-4, 4});
+    // The line stands across the direction of maximum sensitivity, a quarter turn counter-clockwise from it.
+    return {lineAngle - 90.0, {{JudgedA, s.CurrentMagA, s.CurrentAngleA}, {JudgedB, s.CurrentMagB, s.CurrentAngleB},
+                               {JudgedC, s.CurrentMagC, s.CurrentAngleC}}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phasing/PhasingVerdict.h"
 #include "phasing/RelayPictureSteps.h"
 #include "phasing/VectorDrawing.h"
 
@@ -15,5 +16,5 @@ struct RmopInputs {
     QString sensitivityAngle;  // maximum-sensitivity angle, degrees
 };
 
-// The measured star and currents and the sensitivity line referred to Ua.
-void drawRmopPhasing(Canvas *surface, const RmopInputs &inputs);
+// The measured star and currents and the sensitivity line referred to Ua. Judged: the three currents as drawn.
+VerdictBasis drawRmopPhasing(Canvas *surface, const RmopInputs &inputs);

@@ -11,7 +11,7 @@ enum LineVoltage { LineAB, LineBC, LineCA };
 
 } // namespace
 
-void drawShePhasing(Canvas *surface, const SheInputs &in)
+VerdictBasis drawShePhasing(Canvas *surface, const SheInputs &in)
 {
     PhasingState &s = phasingState();
     startMeasuredPicture(surface, in.voltages, in.currents, in.polarityReversed, in.sensitivityAngle);
@@ -52,7 +52,10 @@ void drawShePhasing(Canvas *surface, const SheInputs &in)
 
     const QPoint hatchOffsets[3] = {{-4, 4}, {-4, -4}, {4, 4}};
     if (in.lineVoltage < LineAB || in.lineVoltage > LineCA)
-        return;
-    const float lineAngle = relayVoltageAngle - static_cast<float>(s.SensitivityAngle) + 90;
-    drawSensitivityLines(static_cast<float>(roundHalfEven(lineAngle)), hatchOffsets[in.lineVoltage]);
+        return {};
+    const float lineAngle = static_cast<float>(
+        roundHalfEven(relayVoltageAngle - static_cast<float>(s.SensitivityAngle) + 90));
+    drawSensitivityLines(lineAngle, hatchOffsets[in.lineVoltage]);
+    // The line stands across the direction of maximum sensitivity, a quarter turn counter-clockwise from it.
+    return {lineAngle - 90.0, {relayCurrentAB()}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phasing/PhasingVerdict.h"
 #include "phasing/RelayPictureSteps.h"
 #include "phasing/VectorDrawing.h"
 
@@ -18,4 +19,5 @@ struct SheInputs {
 
 // The measured star with the applied line voltage built as a difference, the currents with the
 // relay current Ia-Ib, and the sensitivity line across the direction of maximum sensitivity.
-void drawShePhasing(Canvas *surface, const SheInputs &inputs);
+// Judged: the exact difference Ia-Ib; nothing when the line voltage is out of range.
+VerdictBasis drawShePhasing(Canvas *surface, const SheInputs &inputs);

@@ -91,7 +91,8 @@ TFFasa::TFFasa(QWidget *parent)
         colours.setColor(role, Navy);
     setPalette(colours);
     move(55, 74);
-    resize(887, 579);
+    // Taller than the pages' inputs need, so that the verdict fits under the picture.
+    resize(887, 619);
 
     auto *help = stripButton(this, "SpeedButton1", QStringLiteral("Справка"), helpButtonPicture(), 10);
     auto *analysis = stripButton(this, "SpeedButton2", QStringLiteral("Анализ"), analysisButtonPicture(), 517);
@@ -132,6 +133,8 @@ TFFasa::TFFasa(QWidget *parent)
     PageControl->addTab(buildShePage(), QStringLiteral("ДЗ ШЭ-2607 (ШДЭ-2801)"));
     PageControl->addTab(buildRmopPage(), QStringLiteral("РМОП"));
     PageControl->setCurrentWidget(TabSheet8);
+    for (DrawSurface *picture : {DrawSurface3, DrawSurface4, DrawSurface5, DrawSurface6, DrawSurface7})
+        addVerdictText(picture);
 
     auto *calculator = new QAction(QStringLiteral("Калькулятор"), this);
     calculator->setObjectName(QStringLiteral("N1"));
@@ -147,6 +150,7 @@ void TFFasa::resizeEvent(QResizeEvent *event)
 {
     // The page control keeps to the right edge and the full height; the left strip stays put.
     PageControl->setGeometry(width() - 756, 0, 756, height() - 7);
+    PageControl4->setGeometry(0, 0, 750, height() - 13);
     QWidget::resizeEvent(event);
 }
 
@@ -175,6 +179,20 @@ DrawSurface *TFFasa::picturePanel(QWidget *page, const char *name, int x, int y,
     surface->setObjectName(QLatin1String(name));
     surface->move(surfaceLeft, 2);
     return surface;
+}
+
+void TFFasa::addVerdictText(DrawSurface *picture)
+{
+    const QWidget *panel = picture->parentWidget();
+    auto *text = new QLabel(panel->parentWidget());
+    text->setObjectName(QStringLiteral("Verdict") + picture->objectName().mid(QStringLiteral("DrawSurface").size()));
+    QFont plain = font();
+    plain.setBold(false);
+    text->setFont(plain);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setGeometry(panel->x(), panel->geometry().bottom() + 4, panel->width(), 4 * 15 + 2);
+    verdictTexts.insert(picture, text);
 }
 
 QWidget *TFFasa::analysisPage(const char *name, const QString &title)

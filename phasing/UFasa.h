@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 #include <array>
 
@@ -14,6 +15,7 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class RadioGroup;
+struct VerdictBasis;
 
 // The phasing workbench: phasor diagrams of measured currents and voltages with the relay's sensitivity
 // line, and the voltage-transformer open-delta schemes. Opens non-modally and frees itself on close.
@@ -37,7 +39,11 @@ public:
 
     // The picture of the page being shown.
     DrawSurface *shownPicture() const;
-    // Saves the shown picture as PNG (".png" added when the name lacks it); false when it cannot be written.
+    // The verdict under the shown picture, line by line; none on the scheme page.
+    QStringList shownVerdict() const;
+    // The shown picture with its verdict, as it is saved and copied.
+    QImage exportedPicture() const;
+    // Saves the shown picture with its verdict as PNG (".png" added when the name lacks it); false when it cannot be written.
     bool savePicture(const QString &fileName);
 
 public slots:
@@ -72,6 +78,8 @@ private:
     QWidget *voltageGroup(QWidget *page, int y, const std::array<const char *, 6> &names);
     QCheckBox *polarityBox(QWidget *parent, const char *name, int x, int y);
     QWidget *relayAngleGroup(QWidget *page, QWidget *angleField);
+    void addVerdictText(DrawSurface *picture);
+    void showVerdict(DrawSurface *picture, const VerdictBasis &basis);
 
     NumberKeyFilter *keyFilter;
     QTabWidget *PageControl;
@@ -85,4 +93,5 @@ private:
     QCheckBox *CheckBox4;
     QComboBox *ComboBox15;
     DrawSurface *DrawSurface1, *DrawSurface3, *DrawSurface4, *DrawSurface5, *DrawSurface6, *DrawSurface7;
+    QHash<const DrawSurface *, QLabel *> verdictTexts;  // under each analysis picture
 };

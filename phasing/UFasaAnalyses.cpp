@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <array>
 
@@ -57,7 +58,7 @@ void TFFasa::TZNPFaza()
     inputs.polarityReversed = ticked(this, "CheckBox2");
     inputs.sensitivityAngle = fieldText(this, "Edit73");
     inputs.schemeNumber = phasingState().SchemeNumber;
-    drawZeroSequencePhasing(DrawSurface3, inputs);
+    showVerdict(DrawSurface3, drawZeroSequencePhasing(DrawSurface3, inputs));
 }
 
 void TFFasa::MTZFaza()
@@ -68,7 +69,7 @@ void TFFasa::MTZFaza()
     inputs.sensitivityAngle = fieldText(this, "Edit78");
     inputs.scheme = chosenItem(this, "RadioGroup11");
     inputs.relay = chosenItem(this, "RadioGroup12");
-    drawMtzPhasing(DrawSurface4, inputs);
+    showVerdict(DrawSurface4, drawMtzPhasing(DrawSurface4, inputs));
 }
 
 void TFFasa::DZ_EPZ()
@@ -79,7 +80,7 @@ void TFFasa::DZ_EPZ()
     inputs.polarityReversed = ticked(this, "CheckBox6");
     inputs.sensitivityAngle = findChild<QComboBox *>(QStringLiteral("ComboBox16"))->currentText();
     inputs.feedingPhase = chosenItem(this, "RadioGroup13");
-    drawEpzPhasing(DrawSurface5, inputs);
+    showVerdict(DrawSurface5, drawEpzPhasing(DrawSurface5, inputs));
 }
 
 void TFFasa::DZ_SHE()
@@ -90,7 +91,7 @@ void TFFasa::DZ_SHE()
     inputs.polarityReversed = ticked(this, "CheckBox7");
     inputs.sensitivityAngle = fieldText(this, "Edit109");
     inputs.lineVoltage = chosenItem(this, "RadioGroup14");
-    drawShePhasing(DrawSurface6, inputs);
+    showVerdict(DrawSurface6, drawShePhasing(DrawSurface6, inputs));
 }
 
 void TFFasa::RMOP()
@@ -100,5 +101,10 @@ void TFFasa::RMOP()
     inputs.currents = currentFields(this, {"Edit125", "Edit126", "Edit127", "Edit128", "Edit129", "Edit130"});
     inputs.polarityReversed = ticked(this, "CheckBox8");
     inputs.sensitivityAngle = fieldText(this, "Edit112");
-    drawRmopPhasing(DrawSurface7, inputs);
+    showVerdict(DrawSurface7, drawRmopPhasing(DrawSurface7, inputs));
+}
+
+void TFFasa::showVerdict(DrawSurface *picture, const VerdictBasis &basis)
+{
+    verdictTexts.value(picture)->setText(judge(basis).lines().join(u'\n'));
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
 
@@ -36,9 +37,22 @@ DrawSurface *TFFasa::shownPicture() const
     return DrawSurface7;
 }
 
+QStringList TFFasa::shownVerdict() const
+{
+    const QLabel *text = verdictTexts.value(shownPicture());
+    if (!text || text->text().isEmpty())
+        return {};
+    return text->text().split(u'\n');
+}
+
+QImage TFFasa::exportedPicture() const
+{
+    return pictureWithVerdict(shownPicture()->image(), shownVerdict());
+}
+
 bool TFFasa::savePicture(const QString &fileName)
 {
-    return savePictureAsPng(shownPicture()->image(), pngFileName(fileName));
+    return savePictureAsPng(exportedPicture(), pngFileName(fileName));
 }
 
 void TFFasa::savePictureClick()
@@ -57,5 +71,5 @@ void TFFasa::savePictureClick()
 
 void TFFasa::copyPictureClick()
 {
-    copyPictureToClipboard(shownPicture()->image());
+    copyPictureToClipboard(exportedPicture());
 }

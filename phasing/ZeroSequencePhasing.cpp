@@ -1,6 +1,7 @@
 #include "phasing/ZeroSequencePhasing.h"
 
 #include "phasing/DrawingState.h"
+#include "phasing/PhasorLabels.h"
 
 ZeroSequenceLine zeroSequenceLine(int schemeNumber)
 {
@@ -20,7 +21,7 @@ ZeroSequenceLine zeroSequenceLine(int schemeNumber)
     return {row.voltageAngle - s.SensitivityAngle + row.turn, row.hatch};
 }
 
-void drawZeroSequencePhasing(Canvas *surface, const ZeroSequenceInputs &inputs)
+VerdictBasis drawZeroSequencePhasing(Canvas *surface, const ZeroSequenceInputs &inputs)
 {
     PhasingState &s = phasingState();
     s.VoltageMagA = s.VoltageMagB = s.VoltageMagC = 67;
@@ -45,4 +46,10 @@ void drawZeroSequencePhasing(Canvas *surface, const ZeroSequenceInputs &inputs)
 
     const ZeroSequenceLine line = zeroSequenceLine(inputs.schemeNumber);
     drawSensitivityLines(line.lineAngle, line.hatchOffset);
+
+    // The solid line stands across the direction of maximum sensitivity, a quarter turn clockwise from it.
+    using namespace PhasorLabel;
+    return {line.lineAngle + 90.0,
+            {{JudgedA, s.CurrentMagA, s.CurrentAngleA}, {JudgedB, s.CurrentMagB, s.CurrentAngleB},
+             {JudgedC, s.CurrentMagC, s.CurrentAngleC}}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "phasing/PhasingVerdict.h"
 #include "phasing/VectorDrawing.h"
 
 #include <QPoint>
@@ -22,4 +23,5 @@ struct ZeroSequenceLine {
 ZeroSequenceLine zeroSequenceLine(int schemeNumber);
 
 // Star of 67 V phase voltages, the three currents scaled to 180 pixels and the sensitivity line of the scheme's special phase.
-void drawZeroSequencePhasing(Canvas *surface, const ZeroSequenceInputs &inputs);
+// Judged: the three currents as drawn against the special phase turned clockwise by the typed angle.
+VerdictBasis drawZeroSequencePhasing(Canvas *surface, const ZeroSequenceInputs &inputs);

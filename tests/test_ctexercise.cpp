@@ -1,4 +1,5 @@
 // The current-transformer exercise window in its two modes.
+#include "ctexercise/AnswerCheck.h"
 #include "ctexercise/UTrToka.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -10,6 +11,7 @@
 #include "widgets/DataControls.h"
 #include "widgets/RecordNavigator.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -365,6 +367,80 @@ private slots:
         }
         QCOMPARE(storedExercises(f.db).first().first().toString(), storedNumber);
     }
+
+    void typedValueAgainstStored_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("exact, comma") << "3,75" << "3,75" << true;
+        QTest::newRow("exact, point against a stored comma") << "3.75" << "3,75" << true;
+        QTest::newRow("blanks around") << " 4 " << "4" << true;
+        QTest::newRow("1.3% off") << "3.8" << "3,75" << true;
+        QTest::newRow("exactly 2% below") << "3.675" << "3,75" << true;
+        QTest::newRow("exactly 2% above") << "0,816" << "0,8" << true;
+        QTest::newRow("2.1% off") << "3,67" << "3,75" << false;
+        QTest::newRow("4% off") << "3.9" << "3,75" << false;
+        QTest::newRow("empty") << "" << "3,75" << false;
+        QTest::newRow("letters") << "abc" << "3,75" << false;
+        QTest::newRow("two separators") << "3..75" << "3,75" << false;
+        QTest::newRow("unit typed along") << "3,75А" << "3,75" << false;
+        QTest::newRow("zero stored: only zero") << "0.0" << "0" << true;
+        QTest::newRow("zero stored, small value") << "0.01" << "0" << false;
+        QTest::newRow("negative sign kept") << "-3,75" << "3,75" << false;
+        QTest::newRow("stored text that is no number") << "нет" << "нет" << true;
+    }
+    void typedValueAgainstStored()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(bool, right);
+        QCOMPARE(typedCurrentIsRight(typed, stored), right);
+    }
+
+    void resultMarksWrongEntries_data()
+    {
+        QTest::addColumn<QStringList>("typed");      // boxes of IA, IB, IC; the stored values are 3,75
+        QTest::addColumn<QList<bool>>("wrong");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("all right, both separators") << QStringList{"3,75", "3.75", "3.7"}
+                                                    << QList<bool>{false, false, false} << "Правильно: 3 из 3";
+        QTest::newRow("one beyond 2%") << QStringList{"3,75", "3.9", "3.8"} << QList<bool>{false, true, false}
+                                       << "Правильно: 2 из 3";
+        QTest::newRow("empty and non-numeric") << QStringList{"", "три", "3.75"} << QList<bool>{true, true, false}
+                                               << "Правильно: 1 из 3";
+    }
+    void resultMarksWrongEntries()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QList<bool>, wrong);
+        QFETCH(QString, caption);
+        ExerciseFixture f(false);
+        f.moveTo(1);
+        for (int i = 0; i < 3; ++i)
+            f.entries[i]->setText(typed[i]);
+        f.result->click();
+
+        auto *checkCaption = f.window->findChild<QLabel *>(QStringLiteral("CheckCaption"));
+        QVERIFY(checkCaption->isVisible());
+        QCOMPARE(checkCaption->text(), caption);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(f.entries[i]->palette().color(QPalette::Text) == QColor(Qt::red), wrong[i]);
+            QCOMPARE(f.entries[i]->toolTip(), wrong[i] ? QStringLiteral("Правильный ответ: 3,75") : QString());
+            QCOMPARE(f.entries[i]->text(), typed[i]);
+        }
+        // Correcting a box takes its mark away; moving on clears every mark and the caption.
+        QTest::keyClick(f.entries[1], Qt::Key_5);
+        QVERIFY(f.entries[1]->toolTip().isEmpty());
+        f.moveTo(2);
+        QVERIFY(!checkCaption->isVisible());
+        for (QLineEdit *entry : f.entries)
+            QVERIFY(entry->toolTip().isEmpty());
+        // The stored values stay as they were.
+        QCOMPARE(storedExercises(f.db).at(1).mid(4, 4),
+                 (QVariantList{QStringLiteral("3,75"), QStringLiteral("3,75"), QStringLiteral("3,75"), QString()}));
+    }
+
 };
 
 QTEST_MAIN(CtExerciseTest)

@@ -73,6 +73,9 @@ private slots:
     void savesShownPictureAsPng();
     void unwritableFileIsRefused();
     void copiesShownPictureToClipboard();
+    void verdictStandsUnderEachPicture_data();
+    void verdictStandsUnderEachPicture();
+    void verdictWaitsForTheAnalysis();
 
 private:
     std::unique_ptr<TFFasa> window;
@@ -237,12 +240,13 @@ void TestPhasingAnalysesWindow::savesShownPictureAsPng_data()
     QTest::addColumn<QString>("surface");
     QTest::addColumn<QString>("chosenName");
     QTest::addColumn<QString>("savedName");
-    QTest::newRow("scheme page") << 0 << 0 << "DrawSurface1" << "scheme" << "scheme.png";
-    QTest::newRow("zero-sequence page") << 0 << 1 << "DrawSurface3" << "tznp.png" << "tznp.png";
-    QTest::newRow("overcurrent, narrow picture") << 1 << 0 << "DrawSurface4" << "mtz.PNG" << "mtz.PNG";
-    QTest::newRow("EPZ-1636") << 2 << 0 << "DrawSurface5" << "epz" << "epz.png";
-    QTest::newRow("SHE-2607") << 4 << 0 << "DrawSurface6" << "she.v2" << "she.v2.png";
-    QTest::newRow("negative sequence") << 5 << 0 << "DrawSurface7" << "rmop" << "rmop.png";
+    QTest::addColumn<bool>("withVerdict");
+    QTest::newRow("scheme page") << 0 << 0 << "DrawSurface1" << "scheme" << "scheme.png" << false;
+    QTest::newRow("zero-sequence page") << 0 << 1 << "DrawSurface3" << "tznp.png" << "tznp.png" << true;
+    QTest::newRow("overcurrent, narrow picture") << 1 << 0 << "DrawSurface4" << "mtz.PNG" << "mtz.PNG" << true;
+    QTest::newRow("EPZ-1636") << 2 << 0 << "DrawSurface5" << "epz" << "epz.png" << true;
+    QTest::newRow("SHE-2607") << 4 << 0 << "DrawSurface6" << "she.v2" << "she.v2.png" << true;
+    QTest::newRow("negative sequence") << 5 << 0 << "DrawSurface7" << "rmop" << "rmop.png" << true;
 }
 
 void TestPhasingAnalysesWindow::savesShownPictureAsPng()
@@ -252,6 +256,7 @@ void TestPhasingAnalysesWindow::savesShownPictureAsPng()
     QFETCH(QString, surface);
     QFETCH(QString, chosenName);
     QFETCH(QString, savedName);
+    QFETCH(bool, withVerdict);
     child<RadioGroup>(window.get(), "RadioGroup15")->clickItem(selectorItem);
     child<QTabWidget>(window.get(), "PageControl4")->setCurrentIndex(innerPage);
     const QImage shown = child<DrawSurface>(window.get(), surface)->image();
@@ -261,7 +266,15 @@ void TestPhasingAnalysesWindow::savesShownPictureAsPng()
     QVERIFY(window->savePicture(dir.filePath(chosenName)));
     QImage saved(dir.filePath(savedName), "PNG");
     QVERIFY(!saved.isNull());
-    QCOMPARE(saved.convertToFormat(shown.format()), shown);
+    // The drawing pixel for pixel at the top left; the verdict, where the page has one, below it.
+    QCOMPARE(saved.convertToFormat(shown.format()).copy(QRect(QPoint(0, 0), shown.size())), shown);
+    QCOMPARE(saved.height() > shown.height(), withVerdict);
+    QCOMPARE(window->shownVerdict().isEmpty(), !withVerdict);
+    if (withVerdict) {
+        const QImage below = saved.convertToFormat(shown.format()).copy(0, shown.height(), saved.width(),
+                                                                          saved.height() - shown.height());
+        QVERIFY(!allWhite(below));
+    }
     QCOMPARE(child<DrawSurface>(window.get(), surface)->image(), shown);
 }
 
@@ -288,7 +301,72 @@ void TestPhasingAnalysesWindow::copiesShownPictureToClipboard()
 
     window->copyPictureClick();
     const QImage shown = shownImage(window.get(), "DrawSurface5");
-    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(shown.format()), shown);
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(shown.format());
+    QCOMPARE(copied, window->exportedPicture());
+    QCOMPARE(copied.copy(QRect(QPoint(0, 0), shown.size())), shown);
+}
+
+void TestPhasingAnalysesWindow::verdictStandsUnderEachPicture_data()
+{
+    QTest::addColumn<int>("selectorItem");
+    QTest::addColumn<QString>("surface");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("polarityBox");
+    QTest::newRow("ТЗНП") << 0 << "DrawSurface3" << "Verdict3" << "CheckBox2";
+    QTest::newRow("МТЗ") << 1 << "DrawSurface4" << "Verdict4" << "CheckBox4";
+    QTest::newRow("ДЗ ЭПЗ-1636") << 2 << "DrawSurface5" << "Verdict5" << "CheckBox6";
+    QTest::newRow("ДЗ ШДЭ-2801") << 3 << "DrawSurface6" << "Verdict6" << "CheckBox7";
+    QTest::newRow("ДЗ ШЭ-2607") << 4 << "DrawSurface6" << "Verdict6" << "CheckBox7";
+    QTest::newRow("РМОП") << 5 << "DrawSurface7" << "Verdict7" << "CheckBox8";
+}
+
+void TestPhasingAnalysesWindow::verdictStandsUnderEachPicture()
+{
+    QFETCH(int, selectorItem);
+    QFETCH(QString, surface);
+    QFETCH(QString, verdict);
+    QFETCH(QString, polarityBox);
+    child<RadioGroup>(window.get(), "RadioGroup15")->clickItem(selectorItem);
+    if (selectorItem == 0)
+        child<QTabWidget>(window.get(), "PageControl4")->setCurrentIndex(1);
+
+    auto *text = child<QLabel>(window.get(), verdict);
+    QWidget *frame = child<DrawSurface>(window.get(), surface)->parentWidget();
+    QCOMPARE(text->parentWidget(), frame->parentWidget());
+    QCOMPARE(text->x(), frame->x());
+    QVERIFY(text->y() > frame->geometry().bottom());
+    QVERIFY(text->isVisible());
+    QVERIFY2(text->geometry().bottom() < text->parentWidget()->height(), "the verdict is cut off by the page");
+    QVERIFY(text->sizeHint().height() <= text->height());
+    QVERIFY(text->sizeHint().width() <= text->width());
+
+    const QStringList before = text->text().split(u'\n');
+    QCOMPARE(window->shownVerdict(), before);
+    QVERIFY(before.first().startsWith(QStringLiteral("Направление максимальной чувствительности: ")));
+    const auto count = [](const QStringList &lines, const QString &zone) {
+        return std::count_if(lines.begin(), lines.end(), [&](const QString &line) { return line.endsWith(zone); });
+    };
+    const QString inside = QStringLiteral("— в зоне действия"), outside = QStringLiteral("— вне зоны действия");
+    QCOMPARE(count(before, inside) + count(before, outside), before.size() - 1);
+
+    // Reversing the current transformers' polarity turns every judged current over.
+    child<QCheckBox>(window.get(), polarityBox)->setChecked(true);
+    const QStringList after = text->text().split(u'\n');
+    QCOMPARE(after.first(), before.first());
+    QCOMPARE(count(after, inside), count(before, outside));
+    QCOMPARE(count(after, outside), count(before, inside));
+}
+
+void TestPhasingAnalysesWindow::verdictWaitsForTheAnalysis()
+{
+    child<RadioGroup>(window.get(), "RadioGroup15")->clickItem(5);
+    auto *text = child<QLabel>(window.get(), "Verdict7");
+    const QString before = text->text();
+    QVERIFY(before.contains(QStringLiteral("Iс: отклонение -20° — в зоне действия")));
+    child<QLineEdit>(window.get(), "Edit130")->setText(QStringLiteral("0"));
+    QCOMPARE(text->text(), before);
+    window->SpeedButton2Click();
+    QVERIFY2(text->text().contains(QStringLiteral("Iс: отклонение -110° — вне зоны действия")), qPrintable(text->text()));
 }
 
 QTEST_MAIN(TestPhasingAnalysesWindow)
