@@ -141,6 +141,7 @@ TFFasa::TFFasa(QWidget *parent)
     connect(calculator, &QAction::triggered, this, &TFFasa::calculatorClick);
     addAction(calculator);
     addPictureCommands();
+    addProtocolCommand();
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     TR_Napr();

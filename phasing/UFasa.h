@@ -12,9 +12,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QTabWidget;
 class QToolButton;
 class RadioGroup;
+struct PhasingProtocol;
+struct ProtocolParticulars;
 struct VerdictBasis;
 
 // The phasing workbench: phasor diagrams of measured currents and voltages with the relay's sensitivity
@@ -43,6 +46,11 @@ public:
     QStringList shownVerdict() const;
     // The shown picture with its verdict, as it is saved and copied.
     QImage exportedPicture() const;
+    // "Протокол фазировки" of the shown analysis page with the fields as they stand, without the particulars.
+    PhasingProtocol phasingProtocol() const;
+    // The protocol on one page of the printer; false when the printer cannot be started.
+    bool printProtocol(const ProtocolParticulars &particulars, QPrinter &printer);
+    bool saveProtocolAsPdf(const ProtocolParticulars &particulars, const QString &fileName);
     // Saves the shown picture with its verdict as PNG (".png" added when the name lacks it); false when it cannot be written.
     bool savePicture(const QString &fileName);
 
@@ -58,12 +66,14 @@ public slots:
     void calculatorClick();
     void savePictureClick();
     void copyPictureClick();
+    void protocolClick();  // context menu and Ctrl+P: the form, then the print dialog or a PDF file
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void addPictureCommands();
+    void addProtocolCommand();
     QWidget *buildSchemePage();
     QWidget *buildZeroSequencePage();
     QWidget *buildOvercurrentPage();

@@ -3,7 +3,7 @@
 #include <QTextBrowser>
 
 // The program's help: one HTML topic per context number (100 to 160 for the main windows, 210 to
-// 260 for the workbench pages), compiled into the program.
+// 270 for the workbench pages and the phasing protocol), compiled into the program.
 class HelpViewer : public QTextBrowser {
     Q_OBJECT
 public:
