@@ -8,16 +8,18 @@
 #include "data/Schema.h"
 #include "data/Statement.h"
 
+#include <QtDebug>
+
 namespace {
 
 const QString emptyEntriesMessage =
     QStringLiteral("Вы не ввели название таблицы или название темы вопросов !");
 
-// The theme's two steps run inside a savepoint of the main transaction, so that undoing them
-// leaves whatever else the transaction holds.
+// The new theme's two steps run inside a savepoint of the main transaction, so that undoing them
+// leaves whatever else the transaction holds; the catalogue's post waits for the step's commit.
 class ThemeStep {
 public:
-    explicit ThemeStep(Connection &connection) : m_connection(connection)
+    explicit ThemeStep(Connection &connection) : m_connection(connection), m_hold(connection)
     {
         Statement(m_connection, QStringLiteral("SAVEPOINT MEROVALIX_THEME")).execute();
     }
@@ -39,6 +41,7 @@ public:
 
 private:
     Connection &m_connection;
+    Connection::CommitHold m_hold;
     bool m_finished = false;
 };
 
@@ -151,7 +154,8 @@ QString createTheme(Connection &connection, Dataset &catalogue, const QString &t
     return {};
 }
 
-QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *questionView)
+QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *questionView,
+                           const std::function<void(ThemeDeletionStep)> &afterStep)
 {
     const QString name = catalogue.isEmpty()
         ? QString() : catalogue.value(QStringLiteral("FAIL")).toString().trimmed();
@@ -171,23 +175,75 @@ QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *
     const TableKind kind = tableKind(connection, table);
     if (kind == TableKind::Other)
         return QStringLiteral("Таблица %1 не является таблицей вопросов и удалена не будет.").arg(table);
+    const auto reached = [&](ThemeDeletionStep step) {
+        if (afterStep)
+            afterStep(step);
+    };
 
-    try {
-        ThemeStep step(connection);
-        // A catalogue row whose table is already gone only loses its row.
-        if (kind == TableKind::QuestionTable)
-            Statement(connection, QStringLiteral("DROP TABLE ") + table).execute();
-        if (questionView)
-            questionView->close();
+    // First the catalogue row, committed: from then on the theme is not listed, and a crash
+    // leaves at most a table that nobody lists, which the themes window drops later.
+    {
+        Connection::CommitHold hold(connection);
         catalogue.remove();
-        step.commit();
-    } catch (const DatabaseError &) {
-        refreshAfterUndo(catalogue);
+        reached(ThemeDeletionStep::RowDeleted);
+    }
+    connection.commitChange();
+    reached(ThemeDeletionStep::RowCommitted);
+    if (kind == TableKind::Missing)
+        return {};
+
+    if (questionView && (questionView->state() == Dataset::State::Edit
+                         || questionView->state() == Dataset::State::Insert))
+        questionView->post();
+    if (questionView)
+        questionView->close();
+    try {
+        Statement(connection, QStringLiteral("DROP TABLE ") + table).execute();
+        reached(ThemeDeletionStep::TableDropped);
+        connection.commit();
+    } catch (const DatabaseError &error) {
+        try {
+            connection.rollback();
+        } catch (const DatabaseError &) {
+        }
         if (questionView && !questionView->isActive())
             questionView->open();
-        throw;
+        throw DatabaseError(QStringLiteral("Тема удалена из списка, но её таблицу %1 удалить сейчас не удалось; "
+                                           "она будет удалена при следующем открытии окна тем.\n\n%2")
+                                .arg(table, error.message()),
+                            error.details());
     }
+    reached(ThemeDeletionStep::TableCommitted);
     if (questionView)
         questionView->open();
     return {};
+}
+
+QStringList dropUnlistedQuestionTables(Connection &connection, const QString &shownTable)
+{
+    Statement unlisted(connection, QStringLiteral(
+        "select trim(r.rdb$relation_name) from rdb$relations r "
+        "where coalesce(r.rdb$system_flag, 0) = 0 and r.rdb$view_blr is null and not exists "
+        "(select 1 from TARVO_T t where upper(trim(t.FAIL)) = trim(r.rdb$relation_name))"));
+    unlisted.execute();
+    QStringList dropped;
+    for (const QVariantList &row : unlisted.rows()) {
+        const QString name = row.at(0).toString();
+        if (!isPlainIdentifier(name) || name == QLatin1String("MEROVALIX1")
+            || name == shownTable.trimmed().toUpper() || tableKind(connection, name) != TableKind::QuestionTable)
+            continue;
+        try {
+            Statement(connection, QStringLiteral("DROP TABLE ") + name).execute();
+            connection.commit();
+            dropped.append(name);
+        } catch (const DatabaseError &error) {
+            // Another seat may still use it; it is tried again the next time.
+            qWarning().noquote() << "Unlisted table" << name << "was not dropped:" << error.details();
+            try {
+                connection.rollback();
+            } catch (const DatabaseError &) {
+            }
+        }
+    }
+    return dropped;
 }

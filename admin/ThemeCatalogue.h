@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Connection;
@@ -29,7 +30,16 @@ TableKind tableKind(Connection &connection, const QString &table);
 QString createTheme(Connection &connection, Dataset &catalogue, const QString &tableName,
                     const QString &title, const std::function<QString()> &makeId);
 
-// Drops the question table of the catalogue's current row and deletes that row. The default
-// table, the table the question view shows and anything without the question layout are refused.
-// The question view, when given, is closed around the deletion and opened again.
-QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *questionView);
+// Deletes the theme of the catalogue's current row: its catalogue row first, committed at once, then
+// its question table in a second transaction, so that a crash at any moment leaves a catalogue
+// that lists only whole themes. The default table, the table the question view shows and
+// anything without the question layout are refused. The question view, when given, has its
+// pending edit posted and is closed around the drop and opened again. afterStep is called as each
+// step is reached (tests stop the process there).
+enum class ThemeDeletionStep { RowDeleted, RowCommitted, TableDropped, TableCommitted };
+QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *questionView,
+                           const std::function<void(ThemeDeletionStep)> &afterStep = {});
+
+// Drops every table of the question layout that the catalogue does not list (left by a deletion
+// that was cut short), except the default table and the shown one. Returns the names dropped.
+QStringList dropUnlistedQuestionTables(Connection &connection, const QString &shownTable);

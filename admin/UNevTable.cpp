@@ -161,6 +161,12 @@ void TFNevTable::followCatalogue()
 void TFNevTable::FormCreate()
 {
     enableEditing();
+    // A deletion cut short by a crash may have left a table that the catalogue no longer lists.
+    if (programState().editingUnlocked) {
+        const QString shown = m_questionView && m_questionView->isActive() ? m_questionView->tableName()
+                                                                          : programState().currentQuestionTable;
+        runStep(this, [&] { dropUnlistedQuestionTables(m_connection, shown); });
+    }
 }
 
 void TFNevTable::enableEditing()

@@ -12,6 +12,7 @@
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
 #include "data/IdRoutine.h"
+#include "data/Identifier.h"
 #include "data/IntegerText.h"
 #include "data/MainDatabase.h"
 #include "data/ProgramState.h"
@@ -551,13 +552,15 @@ void TFTarvoIB::themeSelection(const QString &text)
 {
     ProgramState &state = programState();
     runStep(this, [&] {
-        m_questions->close();
+        m_db->postPendingEdits();
         if (!m_catalogue->isActive())
             m_catalogue->open();
         m_catalogue->close();
         m_catalogue->open();
         if (m_catalogue->locate(QStringLiteral("TEMA"), text)) {
-            state.currentQuestionTable = m_catalogue->value(QStringLiteral("FAIL")).toString().trimmed().toUpper();
+            // A name that cannot be a table is refused while the current theme stays open.
+            const QString table = checkedTableName(m_catalogue->value(QStringLiteral("FAIL")).toString().trimmed());
+            state.currentQuestionTable = table;
             state.currentThemeTitle = m_catalogue->value(QStringLiteral("TEMA")).toString();
         }
         m_db->reopenQuestions(state.currentQuestionTable);

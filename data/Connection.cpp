@@ -201,6 +201,16 @@ void Connection::commit()
     });
 }
 
+void Connection::commitChange()
+{
+    if (m_commitHolds > 0 || !d->transaction)
+        return;
+    fb::guarded([&] {
+        fb::Status status;
+        d->transaction->commitRetaining(&status);
+    });
+}
+
 void Connection::rollback()
 {
     if (!d->transaction)

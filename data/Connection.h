@@ -33,6 +33,20 @@ public:
 
     void commit();         // commits and starts the next transaction at once
     void rollback();
+    // A dataset's post or delete is committed at once, keeping open cursors, so that a killed
+    // process loses nothing posted. While a unit of work holds commits (several steps that stand
+    // or fall together) the changes wait for the unit's own commit.
+    void commitChange();
+    class CommitHold {
+    public:
+        explicit CommitHold(Connection &connection) : m_connection(connection) { ++m_connection.m_commitHolds; }
+        ~CommitHold() { --m_connection.m_commitHolds; }
+        CommitHold(const CommitHold &) = delete;
+        CommitHold &operator=(const CommitHold &) = delete;
+
+    private:
+        Connection &m_connection;
+    };
 
     // For Statement and Dataset.
     Firebird::IAttachment *attachment() const;
@@ -53,4 +67,5 @@ private:
     QString m_user, m_password;
     TransactionKind m_kind = TransactionKind::ReadCommittedNowait;
     bool m_commitOnLastClose = false;
+    int m_commitHolds = 0;
 };

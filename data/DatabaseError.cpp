@@ -1,6 +1,7 @@
 #include "data/DatabaseError.h"
 
-DatabaseError::DatabaseError(QString message)
-    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+DatabaseError::DatabaseError(QString message, QString details)
+    : m_message(std::move(message)), m_details(std::move(details)),
+      m_utf8((m_details.isEmpty() ? m_message : m_message + u'\n' + m_details).toUtf8())
 {
 }

@@ -5,6 +5,7 @@
 #include "data/FirebirdQuery.h"
 #include "data/Identifier.h"
 #include "data/Statement.h"
+#include "data/Windows1251.h"
 
 #include <QCache>
 #include <algorithm>
@@ -67,13 +68,17 @@ struct Dataset::Private {
     bool eof = true;
 
     QVariantList buffer;  // all fields while editing or inserting
+    QVariantList original;  // all fields as the database held them when editing started
     QSet<int> modified;
+    int identityField = -1;  // "ID" where the table has one: a key reused by another row is told by it
 
     QByteArray currentBlobsKey;
     QVariantList currentBlobs;  // one value per blob field, for the current row
     QCache<QByteArray, QVariantList> blobCache{BlobCacheBytes};
     std::unique_ptr<FirebirdQuery> select;  // its cursor is open until every row was read
     std::unique_ptr<FirebirdQuery> blobQuery;
+    std::unique_ptr<FirebirdQuery> rowQuery;   // every column of one row, by key
+    std::unique_ptr<FirebirdQuery> lockQuery;  // the same, locking the row until the change is committed
     qint64 blobReads = 0;
 
     bool allFetched() const { return !select || !select->isCursorOpen(); }
@@ -208,7 +213,16 @@ void Dataset::open()
 
     auto select = std::make_unique<FirebirdQuery>(connection, sql);
     std::unique_ptr<FirebirdQuery> blobQuery;
-    if (!blobNames.isEmpty())
+    int identityField = -1;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name == QLatin1String("ID") && !fields.at(i).blob)
+            identityField = i;
+    }
+    // Keys outlive the transaction that read them (every change is committed at once), and a
+    // deleted row's key can be taken by a new row: the identity column tells them apart.
+    if (identityField >= 0)
+        blobNames.append(quotedField(fields.at(identityField).name));
+    if (!blobFields.isEmpty())
         blobQuery = std::make_unique<FirebirdQuery>(
             connection, QStringLiteral("SELECT ") + blobNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
                             + QStringLiteral(" WHERE RDB$DB_KEY = ?"));
@@ -221,9 +235,12 @@ void Dataset::open()
     beginResetModel();
     d->fields = fields;
     d->blobFields = blobFields;
+    d->identityField = identityField;
     d->rows.clear();
     d->select = std::move(select);
     d->blobQuery = std::move(blobQuery);
+    d->rowQuery.reset();
+    d->lockQuery.reset();
     d->blobCache.clear();
     d->currentBlobsKey.clear();
     d->currentBlobs.clear();
@@ -254,9 +271,13 @@ void Dataset::close()
     d->current = -1;
     d->bof = d->eof = true;
     d->buffer.clear();
+    d->original.clear();
     d->modified.clear();
+    d->identityField = -1;
     d->select.reset();
     d->blobQuery.reset();
+    d->rowQuery.reset();
+    d->lockQuery.reset();
     d->blobCache.clear();
     d->currentBlobsKey.clear();
     d->currentBlobs.clear();
@@ -368,7 +389,13 @@ void Dataset::loadCurrentBlobs()
     const QList<QVariantList> found = d->blobQuery->run({key});
     if (found.isEmpty())
         return;  // deleted by another user meanwhile
-    d->currentBlobs = found.first();
+    QVariantList blobs = found.first();
+    if (d->identityField >= 0) {
+        const QVariant identity = blobs.takeLast();
+        if (identity != d->rows.at(d->current).values.at(d->identityField))
+            return;  // the key now belongs to another row
+    }
+    d->currentBlobs = blobs;
     for (const QVariant &value : std::as_const(d->currentBlobs)) {
         if (value.isValid())
             ++d->blobReads;
@@ -498,6 +525,104 @@ void Dataset::insert()
     emit currentValuesChanged();
 }
 
+QVariantList Dataset::readRow(const QByteArray &key, bool lock)
+{
+    std::unique_ptr<FirebirdQuery> &query = lock ? d->lockQuery : d->rowQuery;
+    if (!query) {
+        QStringList names;
+        for (const Field &field : std::as_const(d->fields))
+            names.append(quotedField(field.name));
+        QString sql = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+            + quotedTableName(d->tableName) + QStringLiteral(" WHERE RDB$DB_KEY = ?");
+        if (lock)
+            sql += QStringLiteral(" WITH LOCK");
+        query = std::make_unique<FirebirdQuery>(m_connection, sql);
+    }
+    const QList<QVariantList> found = query->run({key}, 1);
+    return found.isEmpty() ? QVariantList() : found.first();
+}
+
+QVariantList Dataset::shownValues() const
+{
+    QVariantList values = d->rows.at(d->current).values;
+    for (int i = 0; i < d->blobFields.size(); ++i)
+        values[d->blobFields.at(i)] = d->currentBlobs.value(i);
+    return values;
+}
+
+Dataset::RowState Dataset::compareRow(const QVariantList &fresh, const QVariantList &known) const
+{
+    if (fresh.isEmpty())
+        return RowState::Gone;
+    if (d->identityField >= 0 && fresh.at(d->identityField) != known.at(d->identityField))
+        return RowState::Gone;
+    return fresh == known ? RowState::Same : RowState::Changed;
+}
+
+void Dataset::showFreshRow(const QVariantList &fresh)
+{
+    const bool wasEditing = d->editing();
+    d->buffer.clear();
+    d->original.clear();
+    d->modified.clear();
+    d->state = State::Browse;
+    Row &row = d->rows[d->current];
+    for (int i = 0; i < d->fields.size(); ++i) {
+        if (!d->fields.at(i).blob)
+            row.values[i] = fresh.at(i);
+    }
+    d->blobCache.remove(row.key);
+    d->currentBlobsKey = row.key;
+    d->currentBlobs = QVariantList(d->blobFields.size());
+    for (int i = 0; i < d->blobFields.size(); ++i)
+        d->currentBlobs[i] = fresh.at(d->blobFields.at(i));
+    emit dataChanged(index(d->current, 0), index(d->current, int(d->fields.size()) - 1));
+    if (wasEditing) {
+        emit stateChanged(d->state);
+        emit afterCancel();
+    }
+    emit currentValuesChanged();
+}
+
+void Dataset::dropGoneRow()
+{
+    const bool wasEditing = d->editing();
+    const int at = d->current;
+    const QByteArray key = d->rows.at(at).key;
+    d->buffer.clear();
+    d->original.clear();
+    d->modified.clear();
+    d->state = State::Browse;
+    beginRemoveRows({}, at, at);
+    d->rows.removeAt(at);
+    endRemoveRows();
+    d->blobCache.remove(key);
+    d->currentBlobsKey.clear();
+    d->currentBlobs.clear();
+    makeCurrent(d->rows.isEmpty() ? -1 : qMin(at, int(d->rows.size()) - 1));
+    d->bof = d->current <= 0;
+    d->eof = d->rows.isEmpty();
+    if (wasEditing) {
+        emit stateChanged(d->state);
+        emit afterCancel();
+    }
+    emit afterScroll();
+    emit currentValuesChanged();
+}
+
+void Dataset::refuseStaleRow(RowState found, const QVariantList &fresh, const QString &whatFailed)
+{
+    const QString table = d->tableName;
+    if (found == RowState::Gone) {
+        dropGoneRow();
+        throw DatabaseError(QStringLiteral("Запись таблицы «%1» удалена на другом рабочем месте; %2")
+                                .arg(table, whatFailed));
+    }
+    showFreshRow(fresh);
+    throw DatabaseError(QStringLiteral("Запись таблицы «%1» изменена на другом рабочем месте; %2 "
+                                       "Показаны её текущие значения.").arg(table, whatFailed));
+}
+
 void Dataset::edit()
 {
     checkWritable();
@@ -506,9 +631,13 @@ void Dataset::edit()
         return;
     if (d->current < 0)
         throw DatabaseError(QStringLiteral("В таблице «%1» нет записей для изменения.").arg(d->tableName));
-    d->buffer = d->rows.at(d->current).values;
-    for (int i = 0; i < d->blobFields.size(); ++i)
-        d->buffer[d->blobFields.at(i)] = d->currentBlobs.value(i);
+    // Another seat may have changed the row since it was read: editing starts from what is stored.
+    const QVariantList fresh = readRow(d->rows.at(d->current).key, false);
+    const RowState found = compareRow(fresh, shownValues());
+    if (found != RowState::Same)
+        refuseStaleRow(found, fresh, QStringLiteral("правка не начата."));
+    d->buffer = fresh;
+    d->original = fresh;
     d->modified.clear();
     d->state = State::Edit;
     emit stateChanged(d->state);
@@ -535,6 +664,14 @@ void Dataset::post()
     QByteArray key = d->rows.at(d->current).key;
     if (d->state == State::Edit) {
         if (!columns.isEmpty()) {
+            // The row is locked and compared with what editing started from, so that nothing
+            // another seat wrote meanwhile is overwritten unseen.
+            const QVariantList fresh = readRow(key, true);
+            const RowState found = compareRow(fresh, d->original);
+            if (found != RowState::Same) {
+                connection.commitChange();  // releases the lock
+                refuseStaleRow(found, fresh, QStringLiteral("ваши изменения не записаны."));
+            }
             QStringList assignments;
             QVariantList parameters;
             for (int column : std::as_const(columns)) {
@@ -542,12 +679,9 @@ void Dataset::post()
                 parameters.append(stored.at(column));
             }
             parameters.append(key);
-            Statement update(connection, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
-                                             + assignments.join(QStringLiteral(", "))
-                                             + QStringLiteral(" WHERE RDB$DB_KEY = ? RETURNING RDB$DB_KEY"));
-            if (!update.scalar(parameters).isValid())
-                throw DatabaseError(QStringLiteral("Запись таблицы «%1» удалена другим пользователем; изменения не сохранены.")
-                                        .arg(d->tableName));
+            Statement(connection, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
+                                      + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE RDB$DB_KEY = ?"))
+                .execute(parameters);
         }
     } else {
         QStringList names, marks;
@@ -563,24 +697,30 @@ void Dataset::post()
                   + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING RDB$DB_KEY");
         key = Statement(connection, sql).scalar(parameters).toByteArray();
     }
+    // The view keeps what the database now holds, so that the next edit compares like with like.
+    const QVariantList written = readRow(key, false);
+    connection.commitChange();
 
+    const bool inserted = d->state == State::Insert;
     Row &row = d->rows[d->current];
-    if (d->state == State::Insert)
-        row.key = key;
+    row.key = key;
     for (int i = 0; i < d->fields.size(); ++i) {
-        if (!d->fields.at(i).blob && (d->state == State::Insert || d->modified.contains(i)))
-            row.values[i] = stored.at(i);
+        if (!d->fields.at(i).blob)
+            row.values[i] = written.isEmpty() ? stored.at(i) : written.at(i);
     }
     d->blobCache.remove(key);
     d->currentBlobsKey = key;
     d->currentBlobs = QVariantList(d->blobFields.size());
     for (int i = 0; i < d->blobFields.size(); ++i)
-        d->currentBlobs[i] = stored.at(d->blobFields.at(i));
+        d->currentBlobs[i] = written.isEmpty() ? stored.at(d->blobFields.at(i)) : written.at(d->blobFields.at(i));
 
     d->buffer.clear();
+    d->original.clear();
     d->modified.clear();
     d->state = State::Browse;
     emit dataChanged(index(d->current, 0), index(d->current, int(d->fields.size()) - 1));
+    if (inserted)
+        placeInOrder();
     emit stateChanged(d->state);
     emit afterPost();
     emit currentValuesChanged();
@@ -622,9 +762,17 @@ void Dataset::remove()
         cancel();
     const int at = d->current;
     const QByteArray key = d->rows.at(at).key;
+    // A row another seat changed since it was shown is not deleted unseen.
+    const QVariantList fresh = readRow(key, true);
+    const RowState found = compareRow(fresh, shownValues());
+    if (found != RowState::Same) {
+        m_connection.commitChange();
+        refuseStaleRow(found, fresh, QStringLiteral("она не удалена."));
+    }
     Statement(m_connection, QStringLiteral("DELETE FROM ") + quotedTableName(d->tableName)
                                 + QStringLiteral(" WHERE RDB$DB_KEY = ?"))
         .execute({key});
+    m_connection.commitChange();
     beginRemoveRows({}, at, at);
     d->rows.removeAt(at);
     endRemoveRows();
@@ -639,6 +787,44 @@ void Dataset::remove()
     emit afterDelete();
     emit afterScroll();
     emit currentValuesChanged();
+}
+
+// Order of the view's order field as the server sorts it: NULL first, numbers by value, texts by
+// their Windows-1251 bytes (the binary collation of the database's character set).
+static bool ordersBefore(const QVariant &left, const QVariant &right)
+{
+    if (!left.isValid() || left.isNull())
+        return right.isValid() && !right.isNull();
+    if (!right.isValid() || right.isNull())
+        return false;
+    if (left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString) {
+        const QString a = left.toString(), b = right.toString();
+        if (fitsWindows1251(a) && fitsWindows1251(b))
+            return toWindows1251(a) < toWindows1251(b);
+        return a < b;
+    }
+    return QVariant::compare(left, right) == QPartialOrdering::Less;
+}
+
+void Dataset::placeInOrder()
+{
+    const int column = d->orderBy.isEmpty() ? -1 : fieldIndex(d->orderBy);
+    if (column < 0 || d->current < 0)
+        return;
+    const QVariant value = d->rows.at(d->current).values.at(column);
+    int target = 0;  // after every row that does not order after it, as a fresh select would place it
+    for (int row = 0; row < d->rows.size(); ++row) {
+        if (row != d->current && !ordersBefore(value, d->rows.at(row).values.at(column)))
+            ++target;
+    }
+    if (target == d->current)
+        return;
+    const int from = d->current;
+    beginMoveRows({}, from, from, {}, target > from ? target + 1 : target);
+    d->rows.move(from, target);
+    endMoveRows();
+    d->current = target;
+    emit afterScroll();
 }
 
 QStringList Dataset::fieldNames() const

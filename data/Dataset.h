@@ -56,7 +56,10 @@ public:
     // stays when none does.
     bool locate(const QString &field, const QString &prefix);
 
-    void insert();  // a new empty row in insert state at the current position
+    // Every post and delete is committed at once (see Connection::commitChange). A row is read
+    // again when editing starts; a post or delete of a row that another seat changed or deleted
+    // since is refused with DatabaseError, and the view then shows what is stored.
+    void insert();  // a new empty row in insert state at the current position; once posted it moves to its place in order
     void edit();    // refused with DatabaseError when read-only
     void post();    // text cut to the declared width
     void cancel();
@@ -103,6 +106,14 @@ signals:
     void currentValuesChanged();  // a value of the current row or buffer changed, or another row became current
 
 private:
+    enum class RowState { Same, Changed, Gone };
+    QVariantList readRow(const QByteArray &key, bool lock);  // every column; empty when no row has the key
+    QVariantList shownValues() const;  // the current row as the view holds it, blobs included
+    RowState compareRow(const QVariantList &fresh, const QVariantList &known) const;
+    [[noreturn]] void refuseStaleRow(RowState found, const QVariantList &fresh, const QString &whatFailed);
+    void showFreshRow(const QVariantList &fresh);
+    void dropGoneRow();
+    void placeInOrder();
     bool fetchRows(int count);  // -1: all
     void makeCurrent(int row);
     void loadCurrentBlobs();

@@ -1,8 +1,10 @@
 #include "data/FirebirdApi.h"
 
+#include "data/EngineMessages.h"
 #include "data/Windows1251.h"
 
 #include <QStringDecoder>
+#include <ibase.h>
 
 namespace fb {
 
@@ -30,12 +32,34 @@ QString statusText(Firebird::IStatus *status)
     return text.trimmed();
 }
 
+namespace {
+
+EngineFailure failureOf(Firebird::IStatus *status)
+{
+    EngineFailure failure;
+    const ISC_STATUS *vector = status->getErrors();
+    while (vector && *vector != isc_arg_end) {
+        const ISC_STATUS kind = *vector++;
+        if (kind == isc_arg_gds)
+            failure.codes.append(long(*vector++));
+        else if (kind == isc_arg_unix)
+            failure.systemError = int(*vector++);
+        else if (kind == isc_arg_cstring)
+            vector += 2;  // length and text
+        else
+            ++vector;
+    }
+    return failure;
+}
+
+} // namespace
+
 DatabaseError toDatabaseError(const Firebird::FbException &error)
 {
     QString text = statusText(error.getStatus());
     if (text.isEmpty())
         text = QStringLiteral("Ошибка сервера базы данных без описания.");
-    return DatabaseError(text);
+    return DatabaseError(russianEngineMessage(failureOf(error.getStatus())), text);
 }
 
 } // namespace fb

@@ -1,5 +1,6 @@
 #include "data/MainDatabase.h"
 
+#include "data/Identifier.h"
 #include "data/Settings.h"
 
 MainDatabase::MainDatabase(QObject *parent)
@@ -24,11 +25,22 @@ void MainDatabase::open(const Settings &settings, const QString &questionTable)
     m_catalogue.open();
 }
 
+void MainDatabase::postPendingEdits()
+{
+    for (Dataset *view : {&m_questions, &m_catalogue}) {
+        if (view->state() == Dataset::State::Edit || view->state() == Dataset::State::Insert)
+            view->post();
+    }
+}
+
 void MainDatabase::reopenQuestions(const QString &questionTable)
 {
+    // A name that cannot be a table is refused while everything is still open.
+    const QString table = checkedTableName(questionTable);
+    postPendingEdits();
     m_questions.close();
     m_connection.close();
-    m_questions.setTableName(questionTable);
+    m_questions.setTableName(table);
     m_questions.setOrderBy(QStringLiteral("ID"));
     m_connection.open();
     m_questions.open();
@@ -37,6 +49,8 @@ void MainDatabase::reopenQuestions(const QString &questionTable)
 
 void MainDatabase::reopenWith(Dataset &view, bool readOnly)
 {
+    if (view.state() == Dataset::State::Edit || view.state() == Dataset::State::Insert)
+        view.post();
     view.close();
     view.setReadOnly(readOnly);
     view.open();

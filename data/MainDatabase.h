@@ -9,7 +9,8 @@
 struct Settings;
 
 // The main window's database: the main connection with its one read-committed, no-wait
-// transaction (committed when the last view closes and on disconnect), the question view ordered
+// transaction (every post and delete committed at once, the rest when the last view closes and on
+// disconnect), the question view ordered
 // by ID and the catalogue view of TARVO_T ordered by FAIL.
 class MainDatabase : public QObject {
     Q_OBJECT
@@ -23,10 +24,13 @@ public:
     // Connects to the settings' location with their account and opens the question view on the
     // table (read-only) and the catalogue view (writable).
     void open(const Settings &settings, const QString &questionTable);
-    // Closes the question view, disconnects (committing), and connects again with the question
-    // view on the other table; the catalogue view is opened again as well.
+    // Posts what either view has in edit or insert state.
+    void postPendingEdits();
+    // Refuses a name that cannot be a table before anything closes; posts a pending edit, closes
+    // the question view, disconnects (committing), and connects again with the question view on
+    // the other table; the catalogue view is opened again as well.
     void reopenQuestions(const QString &questionTable);
-    // Each view in turn is closed, given the setting and opened again.
+    // Each view in turn has its pending edit posted, is closed, given the setting and opened again.
     void setQuestionsReadOnly(bool readOnly);
     void setCatalogueReadOnly(bool readOnly);
     void setViewsReadOnly(bool readOnly);

@@ -22,7 +22,7 @@ QString openingError(const QString &location)
     } catch (const DatabaseError &error) {
         if (connection.isOpen())
             return QStringLiteral("open after the error");
-        return error.message();
+        return QString::fromUtf8(error.what());  // the Russian message and the engine's text
     }
     return QStringLiteral("opened");
 }

@@ -281,7 +281,8 @@ private slots:
             missing.open();
             QFAIL("opened a missing table");
         } catch (const DatabaseError &error) {
-            QVERIFY2(error.message().contains("Table unknown"), qPrintable(error.message()));
+            QVERIFY2(error.details().contains("Table unknown"), qPrintable(error.details()));
+            QCOMPARE(error.message(), QStringLiteral("В базе данных нет такой таблицы."));
         }
         QVERIFY(!missing.isActive());
     }

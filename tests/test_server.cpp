@@ -45,12 +45,16 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("missingFile");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("expected");  // the engine's words, under the details
+        QTest::addColumn<QString>("russian");   // the start of the message
         const QString host = m_server ? m_server->hostAndPort() : QString();
-        QTest::newRow("wrong password") << host << "SYSDBA" << "wrong" << false << "user name and password";
-        QTest::newRow("unknown user") << host << "NOBODY" << "masterkey" << false << "user name and password";
-        QTest::newRow("missing file") << host << "SYSDBA" << "masterkey" << true << "No such file";
-        QTest::newRow("nobody listens") << "127.0.0.1/1" << "SYSDBA" << "masterkey" << false << "network request";
+        const QString account = QStringLiteral("Сервер базы данных отклонил имя пользователя или пароль");
+        QTest::newRow("wrong password") << host << "SYSDBA" << "wrong" << false << "user name and password" << account;
+        QTest::newRow("unknown user") << host << "NOBODY" << "masterkey" << false << "user name and password" << account;
+        QTest::newRow("missing file") << host << "SYSDBA" << "masterkey" << true << "No such file"
+                                      << "Файл базы данных не найден";
+        QTest::newRow("nobody listens") << "127.0.0.1/1" << "SYSDBA" << "masterkey" << false << "network request"
+                                        << "Нет связи с сервером базы данных";
     }
 
     void wrongSettingsGiveTheServersMessage()
@@ -60,6 +64,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, missingFile);
         QFETCH(QString, expected);
+        QFETCH(QString, russian);
         TestDatabase db;
         Connection connection;
         connection.setDatabase(address + u':' + (missingFile ? db.directory() + "/NONE.GDB" : db.path()));
@@ -68,7 +73,8 @@ private slots:
             connection.open();
             QFAIL("connected");
         } catch (const DatabaseError &error) {
-            QVERIFY2(error.message().contains(expected, Qt::CaseInsensitive), qPrintable(error.message()));
+            QVERIFY2(error.details().contains(expected, Qt::CaseInsensitive), qPrintable(error.details()));
+            QVERIFY2(error.message().startsWith(russian), qPrintable(error.message()));
         }
         QVERIFY(!connection.isOpen());
     }

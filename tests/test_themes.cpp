@@ -11,12 +11,15 @@
 #include "support/TestDatabase.h"
 
 #include <QHeaderView>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -285,32 +288,101 @@ private slots:
         QVERIFY(main.questions.isActive());
     }
 
-    void failedDropLeavesNeither()
+    // The drop is refused while another seat reads the theme: the theme is no longer listed, and its
+    // table goes when the themes window next opens with editing unlocked.
+    void failedDropLeavesTheTableForTheThemesWindow()
     {
         TestDatabase db;
         MainObjects main(db);
         main.addTheme(QStringLiteral("THEME2"), QStringLiteral("Вторая тема"));
         TestDatabase::addQuestions(main.connection, QStringLiteral("THEME2"), 2);
-        // Another workstation is reading the theme, so the server refuses to drop its table.
         auto other = freshConnection(db);
-        Dataset reader(*other);
-        reader.setTableName(QStringLiteral("THEME2"));
-        reader.open();
+        auto reader = std::make_unique<Dataset>(*other);
+        reader->setTableName(QStringLiteral("THEME2"));
+        reader->open();
         QVERIFY(main.catalogue.locate(QStringLiteral("FAIL"), QStringLiteral("THEME2")));
-        const QStringList catalogueBefore = catalogueRows(main.connection);
 
-        QVERIFY_THROWS_EXCEPTION(DatabaseError,
-            deleteCurrentTheme(main.connection, main.catalogue, &main.questions));
-
+        try {
+            deleteCurrentTheme(main.connection, main.catalogue, &main.questions);
+            QFAIL("dropped a table in use");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("при следующем открытии окна тем")), qPrintable(error.message()));
+        }
         QVERIFY(main.questions.isActive());
-        QCOMPARE(main.catalogue.recordCount(), catalogueBefore.size());
-        reader.close();
+        QCOMPARE(main.catalogue.recordCount(), 1);
+        QCOMPARE(catalogueRows(*freshConnection(db)).size(), 1);
+        QVERIFY(userTables(*freshConnection(db)).contains(QStringLiteral("THEME2")));
+
+        reader.reset();
         other->close();
-        main.connection.commit();
-        auto after = freshConnection(db);
-        QVERIFY(userTables(*after).contains(QStringLiteral("THEME2")));
-        QCOMPARE(catalogueRows(*after), catalogueBefore);
-        QCOMPARE(countRows(*after, QStringLiteral("THEME2")).value, 2);
+        programState().editingUnlocked = false;
+        delete new TFNevTable(main.connection, main.catalogue, &main.questions);
+        QVERIFY(userTables(*freshConnection(db)).contains(QStringLiteral("THEME2")));  // locked: nothing dropped
+        programState().editingUnlocked = true;
+        delete new TFNevTable(main.connection, main.catalogue, &main.questions);
+        const QStringList left = userTables(*freshConnection(db));
+        QVERIFY(!left.contains(QStringLiteral("THEME2")));
+        QVERIFY(left.contains(QStringLiteral("MEROVALIX1")) && left.contains(QStringLiteral("SOVET")));
+    }
+
+    // A child process deletes a theme and is killed at one step of it. Afterwards the file is
+    // consistent, every listed theme opens, and a table left unlisted is dropped by the themes window.
+    void killedDeletionLeavesAConsistentFile_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("listed");  // the theme is still in the catalogue afterwards
+        QTest::addColumn<bool>("tableLeft");
+        QTest::newRow("row deleted, not committed") << int(ThemeDeletionStep::RowDeleted) << true << true;
+        QTest::newRow("row committed") << int(ThemeDeletionStep::RowCommitted) << false << true;
+        QTest::newRow("drop in the second transaction") << int(ThemeDeletionStep::TableDropped) << false << true;
+        QTest::newRow("drop committed") << int(ThemeDeletionStep::TableCommitted) << false << false;
+    }
+    void killedDeletionLeavesAConsistentFile()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, listed);
+        QFETCH(bool, tableLeft);
+        auto db = std::make_unique<TestDatabase>();
+        {
+            MainObjects main(*db);
+            main.addTheme(QStringLiteral("THEME2"), QStringLiteral("Вторая тема"));
+            main.addTheme(QStringLiteral("THEME3"), QStringLiteral("Третья тема"));
+            TestDatabase::addQuestions(main.connection, QStringLiteral("THEME2"), 3);
+        }
+        db->connection().close();
+
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--delete-theme-and-die"), db->path(),
+                                                              QString::number(step)});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        QProcess gfix;
+        gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"),
+                                            QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                                            QStringLiteral("masterkey"), db->path()});
+        QVERIFY(gfix.waitForFinished(60000));
+        const QByteArray report = gfix.readAllStandardOutput() + gfix.readAllStandardError();
+        QCOMPARE(gfix.exitCode(), 0);
+        QVERIFY2(report.trimmed().isEmpty(), report.constData());
+
+        db->connection().open();
+        MainObjects main(*db);
+        const QStringList rows = catalogueRows(main.connection);
+        QCOMPARE(rows.filter(QStringLiteral("THEME2|")).size(), listed ? 1 : 0);
+        QCOMPARE(userTables(main.connection).contains(QStringLiteral("THEME2")), tableLeft);
+        for (main.catalogue.first(); !main.catalogue.isEof(); main.catalogue.next()) {
+            Dataset theme(main.connection);
+            theme.setTableName(main.catalogue.value(QStringLiteral("FAIL")).toString());
+            theme.open();
+            QVERIFY(theme.isActive());
+        }
+
+        programState().editingUnlocked = true;
+        delete new TFNevTable(main.connection, main.catalogue, &main.questions);
+        QCOMPARE(userTables(*freshConnection(*db)).contains(QStringLiteral("THEME2")), listed);
+        QVERIFY(userTables(*freshConnection(*db)).contains(QStringLiteral("THEME3")));
     }
 
     void tableNameIsUpperCasedAsTyped()
@@ -417,5 +489,34 @@ private slots:
     }
 };
 
-QTEST_MAIN(ThemesTest)
+// The child of killedDeletionLeavesAConsistentFile: deletes THEME2 and kills itself at the step.
+int deleteThemeAndDie(const QString &path, int step)
+{
+    Connection connection;
+    connection.setDatabase(path);
+    connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    connection.open();
+    Dataset catalogue(connection);
+    catalogue.setTableName(QStringLiteral("TARVO_T"));
+    catalogue.setOrderBy(QStringLiteral("FAIL"));
+    catalogue.open();
+    catalogue.locate(QStringLiteral("FAIL"), QStringLiteral("THEME2"));
+    programState().currentQuestionTable = QStringLiteral("MEROVALIX1");
+    deleteCurrentTheme(connection, catalogue, nullptr, [step](ThemeDeletionStep reached) {
+        if (int(reached) == step)
+            ::kill(::getpid(), SIGKILL);
+    });
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && QByteArray(argv[1]) == "--delete-theme-and-die")
+        return deleteThemeAndDie(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    QApplication application(argc, argv);
+    ThemesTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_themes.moc"

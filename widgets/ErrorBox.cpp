@@ -2,17 +2,24 @@
 
 #include "data/DatabaseError.h"
 #include "data/IntegerText.h"
+#include "widgets/OrderlyShutdown.h"
 
 #include <QMessageBox>
+#include <QtDebug>
 
 QString applicationTitle()
 {
     return QStringLiteral("Обучающая программа по РЗА");
 }
 
-void showErrorBox(QWidget *parent, const QString &message)
+void showErrorBox(QWidget *parent, const QString &message, const QString &details)
 {
+    if (shutdownRequested()) {
+        qWarning().noquote() << message << details;
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, applicationTitle(), message, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
     box.exec();
 }
 
@@ -22,7 +29,7 @@ bool runStep(QWidget *parent, const std::function<void()> &step)
         step();
         return true;
     } catch (const DatabaseError &error) {
-        showErrorBox(parent, error.message());
+        showErrorBox(parent, error.message(), error.details());
     } catch (const ConversionError &error) {
         showErrorBox(parent, error.message());
     }

@@ -8,8 +8,9 @@ class QWidget;
 // The title of the program's own message boxes.
 QString applicationTitle();
 
-// The application's standard error box: one place that shows what went wrong.
-void showErrorBox(QWidget *parent, const QString &message);
+// The application's standard error box: one place that shows what went wrong, with the
+// database engine's own text, when there is one, under "Подробности".
+void showErrorBox(QWidget *parent, const QString &message, const QString &details = {});
 
 // Runs one step of a handler. A failure of the database layer, or a text that is not a number, is
 // shown in the standard error box and the step reports false, so the handler stops there.

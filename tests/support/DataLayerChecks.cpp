@@ -247,47 +247,144 @@ void DataLayerChecks::blobsAreReadOnlyForRowsThatBecomeCurrent()
     QCOMPARE(view.blobReads(), 10);  // from the cache
 }
 
-// Two users of one file: the second update of a row locked by an uncommitted change fails at
-// once (no wait) with the server's message; after the first commits, both changes are kept in turn.
+namespace {
+
+std::unique_ptr<Dataset> questionView(Connection &connection)
+{
+    auto view = std::make_unique<Dataset>(connection);
+    view->setTableName("MEROVALIX1");
+    view->setOrderBy("ID");
+    view->open();
+    return view;
+}
+
+QString storedAuthor(Connection &connection, const QString &number)
+{
+    return Statement(connection, "SELECT AUTOR FROM MEROVALIX1 WHERE NOM = ?").scalar({number}).toString();
+}
+
+} // namespace
+
+// Two seats open one question; each post is committed at once. What the first seat stored after
+// the second seat began its edit is never overwritten unseen: the second post is refused in
+// Russian, the second seat then shows the stored values and can edit again from them.
+void DataLayerChecks::secondSeatNeverOverwritesUnseen_data()
+{
+    QTest::addColumn<bool>("firstEditsBlob");
+    QTest::newRow("short column") << false;
+    QTest::newRow("question text") << true;
+}
+
+void DataLayerChecks::secondSeatNeverOverwritesUnseen()
+{
+    QFETCH(bool, firstEditsBlob);
+    TestDatabase db(3);
+    std::unique_ptr<Connection> other = db.openConnection();
+    auto first = questionView(db.connection());
+    auto second = questionView(*other);
+
+    second->setValue("AUTOR", QStringLiteral("Второй"));  // editing starts from the stored row
+    if (firstEditsBlob)
+        first->setValue("VOPROS", QStringLiteral("Новый текст"));
+    else
+        first->setValue("AUTOR", QStringLiteral("Первый"));
+    first->post();
+    try {
+        second->post();
+        QFAIL("the second seat overwrote the first one's change");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("изменена на другом рабочем месте")), qPrintable(error.message()));
+        QVERIFY(error.message().contains(QStringLiteral("не записаны")));
+    }
+    QCOMPARE(second->state(), Dataset::State::Browse);
+    QCOMPARE(second->value("AUTOR").toString(), firstEditsBlob ? QStringLiteral("Автор 1") : QStringLiteral("Первый"));
+    QCOMPARE(second->value("VOPROS").toString(), firstEditsBlob ? QStringLiteral("Новый текст") : QStringLiteral("Вопрос 1"));
+    std::unique_ptr<Connection> reader = db.openConnection();
+    QCOMPARE(storedAuthor(*reader, "1"), firstEditsBlob ? QStringLiteral("Автор 1") : QStringLiteral("Первый"));
+
+    // Now that the second seat has seen the change, its edit goes through.
+    second->setValue("AUTOR", QStringLiteral("Второй"));
+    second->post();
+    QCOMPARE(storedAuthor(*reader, "1"), QStringLiteral("Второй"));
+
+    // The first seat's view is stale now: starting an edit shows the fresh row and refuses.
+    try {
+        first->setValue("AUTOR", QStringLiteral("Третий"));
+        QFAIL("an edit started from a stale row");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("правка не начата")), qPrintable(error.message()));
+    }
+    QCOMPARE(first->state(), Dataset::State::Browse);
+    QCOMPARE(first->value("AUTOR").toString(), QStringLiteral("Второй"));
+}
+
+// A row that another seat deleted: editing, posting and deleting it say so, in Russian, and the
+// row leaves the view; a new row that took the deleted row's key is never changed in its place.
+void DataLayerChecks::rowDeletedByAnotherSeat_data()
+{
+    QTest::addColumn<QString>("action");  // what the second seat does with the deleted row
+    QTest::newRow("post of an edit begun before") << "post";
+    QTest::newRow("edit") << "edit";
+    QTest::newRow("delete") << "delete";
+}
+
+void DataLayerChecks::rowDeletedByAnotherSeat()
+{
+    QFETCH(QString, action);
+    TestDatabase db(3);
+    std::unique_ptr<Connection> other = db.openConnection();
+    auto first = questionView(db.connection());
+    auto second = questionView(*other);
+    if (action == "post")
+        second->setValue("AUTOR", QStringLiteral("Второй"));
+    first->remove();
+    // The freed place may be taken by a new row at once.
+    Statement(db.connection(), "INSERT INTO MEROVALIX1 (ID, NOM, AUTOR) VALUES ('2612169', '9', 'Новый')").execute();
+    db.connection().commit();
+    try {
+        if (action == "post")
+            second->post();
+        else if (action == "edit")
+            second->setValue("AUTOR", QStringLiteral("Второй"));
+        else
+            second->remove();
+        QFAIL("the deleted row was written");
+    } catch (const DatabaseError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("удалена на другом рабочем месте")), qPrintable(error.message()));
+    }
+    QCOMPARE(second->state(), Dataset::State::Browse);
+    QCOMPARE(second->recordCount(), 2);
+    QCOMPARE(second->value("NOM").toString(), QStringLiteral("2"));
+    std::unique_ptr<Connection> reader = db.openConnection();
+    QCOMPARE(countRows(*reader, "MEROVALIX1").value, 3);
+    QCOMPARE(storedAuthor(*reader, "9"), QStringLiteral("Новый"));
+}
+
+// A row locked by another seat's change that is not committed yet fails at once, in Russian,
+// with the engine's words under the details, and the edit stays for a later post.
 void DataLayerChecks::lockedRowFailsAtOnceAndNothingIsLost()
 {
     TestDatabase db(3);
     std::unique_ptr<Connection> other = db.openConnection();
+    auto second = questionView(*other);
+    second->setValue("AUTOR", QStringLiteral("Второй"));
 
-    Dataset first(db.connection());
-    first.setTableName("MEROVALIX1");
-    first.setOrderBy("ID");
-    first.open();
-    first.setValue("AUTOR", QStringLiteral("Первый"));
-    first.post();
-
-    Dataset second(*other);
-    second.setTableName("MEROVALIX1");
-    second.setOrderBy("ID");
-    second.open();
-    QCOMPARE(second.value("AUTOR").toString(), QStringLiteral("Автор 1"));  // the committed version
-    second.setValue("AUTOR", QStringLiteral("Второй"));
+    Statement(db.connection(), "UPDATE MEROVALIX1 SET VOPROS = 'Занято' WHERE NOM = '2'").execute();
+    Statement(db.connection(), "UPDATE MEROVALIX1 SET VOPROS = VOPROS WHERE NOM = '1'").execute();
     try {
-        second.post();
+        second->post();
         QFAIL("the locked row was updated");
     } catch (const DatabaseError &error) {
-        QVERIFY2(error.message().contains(QStringLiteral("conflict"), Qt::CaseInsensitive), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("другое рабочее место")), qPrintable(error.message()));
+        QVERIFY2(error.details().contains(QStringLiteral("conflict"), Qt::CaseInsensitive), qPrintable(error.details()));
     }
-    QCOMPARE(second.state(), Dataset::State::Edit);
-    QCOMPARE(second.value("AUTOR").toString(), QStringLiteral("Второй"));
+    QCOMPARE(second->state(), Dataset::State::Edit);
+    QCOMPARE(second->value("AUTOR").toString(), QStringLiteral("Второй"));
 
     db.connection().commit();
-    second.cancel();
-    other->commit();
-    second.refresh();
-    QCOMPARE(second.value("AUTOR").toString(), QStringLiteral("Первый"));
-    second.setValue("AUTOR", QStringLiteral("Второй"));
-    second.post();
-    other->commit();
-
-    first.refresh();
-    QCOMPARE(first.value("AUTOR").toString(), QStringLiteral("Второй"));
-    QCOMPARE(first.recordCount(), 3);
+    second->post();
+    std::unique_ptr<Connection> reader = db.openConnection();
+    QCOMPARE(storedAuthor(*reader, "1"), QStringLiteral("Второй"));
 }
 
 void DataLayerChecks::tableNameThatIsNotPlainNeverReachesServer_data()

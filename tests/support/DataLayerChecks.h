@@ -20,6 +20,10 @@ private slots:
     void oneOfTwoIdenticalRowsChanges_data();
     void oneOfTwoIdenticalRowsChanges();
     void blobsAreReadOnlyForRowsThatBecomeCurrent();
+    void secondSeatNeverOverwritesUnseen_data();
+    void secondSeatNeverOverwritesUnseen();
+    void rowDeletedByAnotherSeat_data();
+    void rowDeletedByAnotherSeat();
     void lockedRowFailsAtOnceAndNothingIsLost();
     void tableNameThatIsNotPlainNeverReachesServer_data();
     void tableNameThatIsNotPlainNeverReachesServer();

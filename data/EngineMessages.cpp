@@ -1,0 +1,81 @@
+#include "data/EngineMessages.h"
+
+#include <cerrno>
+#include <ibase.h>
+
+namespace {
+
+struct Rule {
+    long code;
+    const char *message;
+};
+
+// Checked in this order: the first rule whose code the engine reported gives the message.
+const Rule rules[] = {
+    {isc_login, "Сервер базы данных отклонил имя пользователя или пароль. "
+                "Проверьте учётную запись в настройках программы (merovalix.ini)."},
+    {isc_network_error, "Нет связи с сервером базы данных. Проверьте, что сервер Firebird запущен "
+                        "и доступен по сети, и что адрес базы данных в настройках указан верно."},
+    {isc_net_connect_err, "Нет связи с сервером базы данных. Проверьте, что сервер Firebird запущен "
+                          "и доступен по сети, и что адрес базы данных в настройках указан верно."},
+    {isc_already_opened, "Файл базы данных уже открыт другой программой на этом компьютере. "
+                         "Закройте её или работайте с базой данных через сервер Firebird."},
+    {isc_instance_conflict, "Файл базы данных уже открыт другой программой на этом компьютере. "
+                            "Закройте её или работайте с базой данных через сервер Firebird."},
+    {isc_bad_db_format, "Файл не является базой данных программы (это не база данных Firebird или она повреждена)."},
+    {isc_read_only_database, "База данных доступна только для чтения: изменения записать нельзя."},
+    {isc_read_only_trans, "База данных доступна только для чтения: изменения записать нельзя."},
+    {isc_no_priv, "Нет прав на это действие с базой данных."},
+    {isc_update_conflict, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
+    {isc_lock_conflict, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
+    {isc_deadlock, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
+    {isc_lock_timeout, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
+    {isc_obj_in_use, "Таблица сейчас используется другим рабочим местом. Повторите действие, когда её закроют."},
+    {isc_dsql_relation_err, "В базе данных нет такой таблицы."},
+    {isc_dsql_field_err, "В таблице базы данных нет такого поля."},
+    {isc_att_shutdown, "Соединение с базой данных разорвано. Перезапустите программу."},
+    {isc_shutdown, "База данных закрыта для работы администратором."},
+    {isc_conn_lost, "Соединение с базой данных разорвано. Перезапустите программу."},
+    {isc_lost_db_connection, "Соединение с базой данных разорвано. Перезапустите программу."},
+};
+
+bool reported(const EngineFailure &failure, long code)
+{
+    return failure.codes.contains(code);
+}
+
+QString fileMessage(const EngineFailure &failure)
+{
+    switch (failure.systemError) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("Файл базы данных не найден. Проверьте расположение базы данных в настройках программы.");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("Нет доступа к файлу базы данных: недостаточно прав или файл доступен только для чтения.");
+    default:
+        break;
+    }
+    // A server does not pass the system's error number on.
+    if (reported(failure, isc_io_open_err))
+        return QStringLiteral("Файл базы данных не найден или к нему нет доступа. "
+                              "Проверьте расположение базы данных в настройках программы.");
+    // The system read the file, but the engine found it too short or not laid out in pages.
+    if (failure.systemError == 0)
+        return QStringLiteral("Файл не является базой данных программы (это не база данных Firebird или она повреждена).");
+    return QStringLiteral("Ошибка чтения или записи файла базы данных.");
+}
+
+} // namespace
+
+QString russianEngineMessage(const EngineFailure &failure)
+{
+    for (const Rule &rule : rules) {
+        if (reported(failure, rule.code))
+            return QString::fromUtf8(rule.message);
+    }
+    if (reported(failure, isc_io_error))
+        return fileMessage(failure);
+    return QStringLiteral("Ошибка базы данных.");
+}

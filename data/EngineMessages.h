@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What the engine reported, reduced to what decides the user's message: its error codes in order
+// and the operating system's error number, if any.
+struct EngineFailure {
+    QList<long> codes;
+    int systemError = 0;
+};
+
+// The Russian message for the failures users meet (missing file, not a database, no access,
+// file opened by another program, lock and update conflicts, unknown table or column, network
+// unreachable, wrong account); a general one for the rest.
+QString russianEngineMessage(const EngineFailure &failure);

@@ -1,0 +1,173 @@
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/Dataset.h"
+#include "data/EngineMessages.h"
+#include "data/Statement.h"
+#include "support/ModalDialogs.h"
+#include "support/TestDatabase.h"
+#include "widgets/ErrorBox.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <cerrno>
+#include <ibase.h>
+
+namespace {
+
+DatabaseError openingError(const QString &location)
+{
+    Connection connection;
+    connection.setDatabase(location);
+    connection.setAccount("SYSDBA", "masterkey");
+    try {
+        connection.open();
+    } catch (const DatabaseError &error) {
+        return error;
+    }
+    return DatabaseError("opened");
+}
+
+DatabaseError statementError(Connection &connection, const QString &sql)
+{
+    try {
+        Statement(connection, sql).execute();
+    } catch (const DatabaseError &error) {
+        return error;
+    }
+    return DatabaseError("ran");
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
+
+// The engine's failures that users meet are told in Russian; the engine's own words stay under
+// "Подробности" of the error box.
+class DatabaseMessagesTest : public QObject {
+    Q_OBJECT
+
+    // Brings the situation about on a fresh database and returns the error it gives.
+    DatabaseError provoke(const QString &situation, TestDatabase &db)
+    {
+        if (situation == "missing file")
+            return openingError(db.directory() + "/NONE.GDB");
+        if (situation == "not a database, short" || situation == "not a database, long") {
+            const QString path = db.directory() + "/TEXT.GDB";
+            const QByteArray line("это не база данных\n");
+            writeFile(path, situation.endsWith("short") ? line : line.repeated(4096));
+            return openingError(path);
+        }
+        if (situation == "read-only database") {
+            db.connection().close();
+            QProcess gfix;
+            gfix.start("gfix", {"-user", "SYSDBA", "-password", "masterkey", "-mode", "read_only", db.path()});
+            gfix.waitForFinished(60000);
+            db.connection().open();
+            return statementError(db.connection(), "UPDATE MEROVALIX1 SET AUTOR = 'x'");
+        }
+        if (situation == "second program on the file") {
+            db.connection().close();
+            QProcess holder;
+            holder.start("isql-fb", {"-q", "-user", "SYSDBA", "-password", "masterkey", db.path()});
+            holder.write("SELECT 'ATTACHED' FROM RDB$DATABASE;\n");
+            holder.waitForReadyRead(30000);
+            const DatabaseError error = openingError(db.path());
+            holder.closeWriteChannel();
+            holder.waitForFinished(30000);
+            return error;
+        }
+        if (situation == "update conflict") {
+            std::unique_ptr<Connection> other = db.openConnection();
+            Statement(*other, "UPDATE MEROVALIX1 SET AUTOR = 'первый' WHERE NOM = '1'").execute();
+            return statementError(db.connection(), "UPDATE MEROVALIX1 SET AUTOR = 'второй' WHERE NOM = '1'");
+        }
+        if (situation == "unknown table")
+            return statementError(db.connection(), "SELECT * FROM NOSUCH");
+        if (situation == "unknown column")
+            return statementError(db.connection(), "SELECT NOSUCH FROM MEROVALIX1");
+        if (situation == "no server")
+            return openingError("127.0.0.1/1:/srv/TARVO_IB.GDB");
+        return DatabaseError("unknown situation");
+    }
+
+private slots:
+    void engineErrorsInRussian_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("russian");  // the start of the message
+        QTest::addColumn<QString>("engine");   // in the details
+        QTest::newRow("missing file") << "missing file" << "Файл базы данных не найден" << "No such file";
+        QTest::newRow("not a database, short") << "not a database, short" << "Файл не является базой данных" << "I/O error";
+        QTest::newRow("not a database, long") << "not a database, long" << "Файл не является базой данных" << "TEXT.GDB";
+        QTest::newRow("read-only database") << "read-only database" << "База данных доступна только для чтения"
+                                            << "read-only database";
+        QTest::newRow("second program on the file") << "second program on the file"
+                                                    << "Файл базы данных уже открыт другой программой" << "lock";
+        QTest::newRow("update conflict") << "update conflict" << "Эту запись сейчас изменяет другое рабочее место"
+                                         << "conflict";
+        QTest::newRow("unknown table") << "unknown table" << "В базе данных нет такой таблицы" << "Table unknown";
+        QTest::newRow("unknown column") << "unknown column" << "В таблице базы данных нет такого поля" << "Column unknown";
+        QTest::newRow("no server") << "no server" << "Нет связи с сервером базы данных" << "network request";
+    }
+
+    void engineErrorsInRussian()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, russian);
+        QFETCH(QString, engine);
+        TestDatabase db(2);
+        const DatabaseError error = provoke(situation, db);
+        QVERIFY2(error.message().startsWith(russian), qPrintable(error.message()));
+        QVERIFY2(error.details().contains(engine, Qt::CaseInsensitive), qPrintable(error.details()));
+
+        // The standard error box: the Russian text, and the engine's under the details.
+        QString text, details;
+        whenModalOpens([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            text = box->text();
+            details = box->detailedText();
+            box->accept();
+        });
+        QVERIFY(!runStep(nullptr, [&] { throw error; }));
+        QCOMPARE(text, error.message());
+        QCOMPARE(details, error.details());
+    }
+
+    // Situations a test cannot bring about as root or without a second machine, told by the codes
+    // and the system error the engine reports.
+    void reportedCodesChooseTheMessage_data()
+    {
+        QTest::addColumn<QList<long>>("codes");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("no access to the file") << QList<long>{isc_io_error, isc_io_open_err} << EACCES
+                                               << "Нет доступа к файлу базы данных";
+        QTest::newRow("read-only file system") << QList<long>{isc_io_error, isc_io_open_err} << EROFS
+                                               << "Нет доступа к файлу базы данных";
+        QTest::newRow("wrong account") << QList<long>{isc_login} << 0 << "Сервер базы данных отклонил имя пользователя";
+        QTest::newRow("no rights") << QList<long>{isc_no_priv} << 0 << "Нет прав";
+        QTest::newRow("lock conflict") << QList<long>{isc_lock_conflict, isc_update_conflict} << 0
+                                       << "Эту запись сейчас изменяет другое рабочее место";
+        QTest::newRow("something else") << QList<long>{isc_random} << 0 << "Ошибка базы данных.";
+    }
+
+    void reportedCodesChooseTheMessage()
+    {
+        QFETCH(QList<long>, codes);
+        QFETCH(int, systemError);
+        QFETCH(QString, russian);
+        QVERIFY2(russianEngineMessage({codes, systemError}).startsWith(russian),
+                 qPrintable(russianEngineMessage({codes, systemError})));
+    }
+};
+
+QTEST_MAIN(DatabaseMessagesTest)
+#include "test_database_messages.moc"
