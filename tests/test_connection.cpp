@@ -164,10 +164,12 @@ private slots:
         passwords.insert();
         passwords.setValue("PSWRD", QStringLiteral("секрет"));
         passwords.post();
+        QCOMPARE(countRows(*observer, "PSWRD").value, 1);  // a post is committed at once
+        Statement(db.connection(), "INSERT INTO PSWRD (PSWRD) VALUES ('второй')").execute();
         passwords.close();
-        QCOMPARE(countRows(*observer, "PSWRD").value, 0);  // the catalogue view still uses the transaction
+        QCOMPARE(countRows(*observer, "PSWRD").value, 1);  // the catalogue view still uses the transaction
         catalogue.close();
-        QCOMPARE(countRows(*observer, "PSWRD").value, commitOnLastClose ? 1 : 0);
+        QCOMPARE(countRows(*observer, "PSWRD").value, commitOnLastClose ? 2 : 1);
     }
 
     void transactionKindDecidesWhatIsSeen_data()
