@@ -43,6 +43,7 @@ TPasswordDlg::TPasswordDlg(QWidget *parent)
     Password = new QLineEdit(this);
     Password->setObjectName(QStringLiteral("Password"));
     Password->setEchoMode(QLineEdit::Password);
+    Password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
     Password->setGeometry(10, 28, 245, 26);
     OKBtn = new QPushButton(QStringLiteral("Ввод"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));

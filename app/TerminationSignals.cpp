@@ -1,5 +1,7 @@
 #include "app/TerminationSignals.h"
 
+#include "widgets/OrderlyShutdown.h"
+
 #include <QMetaObject>
 #include <pthread.h>
 #include <csignal>
@@ -47,6 +49,10 @@ TerminationWatcher::~TerminationWatcher()
 
 void TerminationWatcher::deliver()
 {
-    if (m_target)
+    if (m_target) {
         QMetaObject::invokeMethod(m_target, "closeOrderly", Qt::DirectConnection);
+        return;
+    }
+    requestShutdown();
+    closeModalWindows();
 }

@@ -16,9 +16,12 @@ void blockTerminationSignals();
 class TerminationWatcher : public QObject {
     Q_OBJECT
 public:
-    // target must have the invokable method closeOrderly().
-    explicit TerminationWatcher(QObject *target);
+    // target must have the invokable method closeOrderly(). Without one yet (the main window is
+    // still being made), a signal ends every modal box and marks the program to end once the
+    // window exists (shutdownRequested()).
+    explicit TerminationWatcher(QObject *target = nullptr);
     ~TerminationWatcher() override;
+    void setTarget(QObject *target) { m_target = target; }
 
 private:
     void deliver();

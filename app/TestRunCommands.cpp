@@ -51,6 +51,8 @@ int TFTarvoIB::currentQuestionNumber() const
 
 void TFTarvoIB::testingCommand()
 {
+    if (!postPendingQuestion())
+        return;
     ProgramState &state = programState();
     TestRecord &record = state.testRecord;
     state.workMode = WorkMode::Testing;

@@ -24,7 +24,9 @@
 #include "widgets/Calculator.h"
 #include "widgets/DataControls.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/FormStyle.h"
 #include "widgets/HelpViewer.h"
+#include "widgets/OrderlyShutdown.h"
 #include "widgets/RecordNavigator.h"
 
 #include <QAction>
@@ -47,10 +49,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 namespace {
 
-const QColor navy(0, 0, 128);
 const QColor maroon(128, 0, 0);
 const QColor paleYellow(255, 255, 225);
 const QColor aqua(0, 255, 255);
@@ -67,11 +69,14 @@ QFont captionFont(int pixels)
     return font;
 }
 
+// Active and inactive only: a disabled control keeps the platform's grey.
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+        palette.setColor(group, QPalette::ButtonText, colour);
+    }
     widget->setPalette(palette);
 }
 
@@ -91,11 +96,7 @@ TFTarvoIB::TFTarvoIB(const QString &programDirectory, QWidget *parent)
 {
     setObjectName(QStringLiteral("FTarvoIB"));
     setWindowTitle(QStringLiteral("Обучающая программа"));
-    setFont(captionFont(11));
-    QPalette palette = this->palette();
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, navy);
-    setPalette(palette);
+    applyFormStyle(this);
 
     buildLayout();
     buildMenu();
@@ -445,6 +446,7 @@ void TFTarvoIB::lockStep()
 {
     if (!programState().editingUnlocked)
         return;
+    m_db->postPendingEdits();
     setViewsReadOnly(true);
     programState().editingUnlocked = false;
 }
@@ -466,10 +468,16 @@ bool TFTarvoIB::passwordCheck()
     return programState().editingUnlocked;
 }
 
+bool TFTarvoIB::postPendingQuestion()
+{
+    return runStep(this, [this] { m_db->postPendingEdits(); });
+}
+
 void TFTarvoIB::removeQuestionSelection()
 {
     if (m_questions->filter().isEmpty())
         return;
+    m_db->postPendingEdits();
     m_questions->close();
     m_questions->setFilter(QString());
     m_questions->open();
@@ -509,6 +517,8 @@ void TFTarvoIB::applyLearningPreset()
 // The steps both presets share, in the order the mode table gives them.
 void TFTarvoIB::applyModePreset(const ModePreset &preset)
 {
+    if (!postPendingQuestion())
+        return;
     programState().workMode = preset.mode;
     registrationCaption->hide();
     timeGauge->hide();
@@ -551,8 +561,13 @@ void TFTarvoIB::applyPictureRule()
 void TFTarvoIB::themeSelection(const QString &text)
 {
     ProgramState &state = programState();
+    if (!postPendingQuestion()) {
+        // The theme stays; so does the list's text.
+        const QSignalBlocker blocker(themeList);
+        themeList->setEditText(state.currentThemeTitle);
+        return;
+    }
     runStep(this, [&] {
-        m_db->postPendingEdits();
         if (!m_catalogue->isActive())
             m_catalogue->open();
         m_catalogue->close();
@@ -591,6 +606,8 @@ void TFTarvoIB::learningCommand()
 
 void TFTarvoIB::tipsCommand()
 {
+    if (!postPendingQuestion())
+        return;
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
     for (DbMemo *box : answerBoxes)
@@ -609,6 +626,8 @@ void TFTarvoIB::phasingCommand()
 
 void TFTarvoIB::currentTransformerCommand()
 {
+    if (!postPendingQuestion())
+        return;
     if (!runStep(this, [this] { lockStep(); }))
         return;
     applyLearningPreset();
@@ -618,6 +637,8 @@ void TFTarvoIB::currentTransformerCommand()
 
 void TFTarvoIB::protocolCommand()
 {
+    if (!postPendingQuestion())
+        return;
     for (DbMemo *box : answerBoxes)
         box->setEnabled(true);
     themeList->setEnabled(true);
@@ -648,6 +669,8 @@ void TFTarvoIB::editTipsCommand()
 
 void TFTarvoIB::editCtSchemesCommand()
 {
+    if (!postPendingQuestion())
+        return;
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
     if (!passwordCheck())
@@ -658,6 +681,8 @@ void TFTarvoIB::editCtSchemesCommand()
 
 void TFTarvoIB::themesCommand()
 {
+    if (!postPendingQuestion())
+        return;
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
     passwordCheck();
@@ -666,6 +691,8 @@ void TFTarvoIB::themesCommand()
 
 void TFTarvoIB::questionEditingCommand()
 {
+    if (!postPendingQuestion())
+        return;
     if (!programState().editingUnlocked)
         TPasswordDlg::ask(this);
     programState().workMode = WorkMode::Start;
@@ -784,48 +811,60 @@ void TFTarvoIB::closeOrderly()
     if (m_closingBySignal)
         return;
     m_closingBySignal = true;
-    // Modal windows first, so that their loops end before the main window goes.
-    for (int guard = 0; guard < 16; ++guard) {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == this)
-            break;
-        modal->close();
+    requestShutdown();
+    // Modal loops end first; the rest runs once they have returned to the main loop.
+    closeModalWindows(this);
+    QTimer::singleShot(0, this, [this] {
+        closeModalWindows(this);
+        close();
+        QCoreApplication::exit(0);
+    });
+}
+
+bool TFTarvoIB::closeOtherWindows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window == this || !window->isVisible() || window->windowType() == Qt::Popup
+            || window->windowType() == Qt::ToolTip)
+            continue;
+        if (!window->close())
+            return false;
     }
-    close();
-    QCoreApplication::exit(0);
+    return true;
 }
 
 void TFTarvoIB::closeEvent(QCloseEvent *event)
 {
-    const bool changing = m_questions->state() == Dataset::State::Edit
-        || m_questions->state() == Dataset::State::Insert;
-    if (changing) {
-        if (m_closingBySignal) {
-            try {
-                m_questions->post();
-            } catch (const DatabaseError &error) {
-                qWarning("Вопрос не записан: %s", error.what());
-                m_questions->cancel();
-            }
-        } else if (!runStep(this, [this] { m_questions->post(); })) {
-            event->ignore();  // the question stays in its edit state, nothing is lost
-            return;
-        }
+    const bool orderly = shutdownRequested();
+    // The other windows first: one that keeps itself open (Cancel) keeps the program open.
+    if (!closeOtherWindows() && !orderly) {
+        event->ignore();
+        return;
     }
-    if (m_closingBySignal) {
+    if (orderly) {
         try {
-            m_db->close();
-            if (m_engineKeeper)
-                m_engineKeeper->close();
+            m_db->postPendingEdits();
         } catch (const DatabaseError &error) {
-            qWarning("%s", error.what());
+            qWarning().noquote() << "Вопрос не записан:" << error.message() << error.details();
+        }
+    } else if (!postPendingQuestion()) {
+        event->ignore();  // the question stays in its edit state, nothing is lost
+        return;
+    }
+    const auto disconnect = [this] {
+        m_db->close();
+        if (m_engineKeeper)
+            m_engineKeeper->close();
+    };
+    if (orderly) {
+        try {
+            disconnect();
+        } catch (const DatabaseError &error) {
+            qWarning().noquote() << error.message() << error.details();
         }
     } else {
-        runStep(this, [this] {
-            m_db->close();
-            if (m_engineKeeper)
-                m_engineKeeper->close();
-        });
+        runStep(this, disconnect);
     }
     event->accept();
 }

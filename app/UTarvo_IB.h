@@ -49,6 +49,9 @@ public:
     bool passwordCheck();     // asks for the password while editing is locked; returns the flag
     void setViewsReadOnly(bool readOnly);
     void removeQuestionSelection();
+    // Posts a pending question edit (as a move would) before a command reopens the question view;
+    // false, with the message shown, when the post failed and the command must not go on.
+    bool postPendingQuestion();
     void applyViewPreset();
     void applyLearningPreset();
     struct ModePreset {
@@ -101,7 +104,8 @@ public:
     void pictureDoubleClick();
     bool loadQuestionPicture(const QString &path);  // shows a refusal in a message box
 
-    // A termination signal: post what is being edited, disconnect and close without asking.
+    // A termination signal: every window posts what is being edited, the main connection
+    // disconnects (committing) and the program ends with status 0, without asking anything.
     Q_INVOKABLE void closeOrderly();
 
     // Controls, named as their objectName.
@@ -147,6 +151,7 @@ private:
     void FormCreate(const QString &programDirectory);
     void openMainConnection();
     void fillThemeList();
+    bool closeOtherWindows();  // false when one of them stays open
 
     std::unique_ptr<MainDatabase> m_db;
     // An idle attachment that keeps the database open in the embedded engine, which otherwise

@@ -3,6 +3,7 @@
 #include "app/UTarvo_IB.h"
 #include "app/Zastav.h"
 #include "widgets/ErrorBox.h"
+#include "widgets/OrderlyShutdown.h"
 
 #include <QApplication>
 
@@ -13,6 +14,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     mapFormFonts();
 
+    // Before the first window, so that a signal during start-up (its error box included) ends the
+    // program as well.
+    TerminationWatcher watcher;
+
     auto *splash = new TFZastav;
     splash->show();
     splash->repaint();
@@ -22,9 +27,12 @@ int main(int argc, char *argv[])
     installRussianTranslation();
 
     TFTarvoIB window;
-    window.show();
     splash->close();
-
-    TerminationWatcher watcher(&window);
+    if (shutdownRequested()) {  // a signal came while the window was being made
+        window.close();
+        return 0;
+    }
+    watcher.setTarget(&window);
+    window.show();
     return app.exec();
 }

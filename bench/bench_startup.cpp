@@ -7,6 +7,7 @@
 #include "data/Connection.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
+#include "tools/PasswordPrompt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -81,8 +82,9 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 7;
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+    qputenv(EditingPasswordVariable, "bench");
     const int made = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/merovalix-createdb"),
-                                       {QStringLiteral("--password"), QStringLiteral("bench"), database});
+                                       {database});
     if (made != 0) {
         std::fprintf(stderr, "merovalix-createdb failed\n");
         return 1;

@@ -162,6 +162,8 @@ BankReport importBank(Connection &connection, const QString &filePath, const Imp
         connection.commit();
     }
     bool keep = false;
+    // Posts commit at once elsewhere; here the catalogue row waits for the questions.
+    const Connection::CommitHold hold(connection);
     try {
         keep = storeQuestions(connection, file, table, target, report, progress);
     } catch (...) {

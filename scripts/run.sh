@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 if [ ! -e build/TARVO_IB.GDB ]; then
-  build/merovalix-createdb --password "${MEROVALIX_DEMO_PASSWORD:-rza}" build/TARVO_IB.GDB
+  # The password goes through standard input (printf is a shell builtin), never the command line.
+  printf '%s\n' "${MEROVALIX_DEMO_PASSWORD:-rza}" | build/merovalix-createdb build/TARVO_IB.GDB
 fi
 exec build/merovalix "$@"

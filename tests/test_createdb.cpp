@@ -5,6 +5,7 @@
 #include "data/Statement.h"
 #include "rtf/RtfReader.h"
 #include "support/TestEnvironment.h"
+#include "tools/PasswordPrompt.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -33,10 +34,19 @@ class CreateDbTest : public QObject {
     Run m_creation;
     std::unique_ptr<Connection> m_connection;
 
-    static Run runTool(const QStringList &arguments)
+    // input goes to standard input; a password in environmentPassword to the tool's variable.
+    static Run runTool(const QStringList &arguments, const QByteArray &input = {},
+                       const QString &environmentPassword = {})
     {
         QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(EditingPasswordVariable);
+        if (!environmentPassword.isEmpty())
+            environment.insert(EditingPasswordVariable, environmentPassword);
+        process.setProcessEnvironment(environment);
         process.start(binaryDirectory() + QStringLiteral("/merovalix-createdb"), arguments);
+        process.write(input);
+        process.closeWriteChannel();
         Run run;
         if (!process.waitForFinished(180000))
             return run;
@@ -111,7 +121,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         programState().programDirectory = binaryDirectory() + u'/';  // the tool's settings
         m_path = m_dir.filePath(QStringLiteral("TARVO_IB.GDB"));
-        m_creation = runTool({QStringLiteral("--password"), m_password, m_path});
+        m_creation = runTool({m_path}, m_password.toUtf8() + '\n');
         QVERIFY2(m_creation.exitCode == 0, qPrintable(m_creation.output));
         QVERIFY(QFile::exists(m_path));
 
@@ -312,11 +322,39 @@ private slots:
     void refusesToOverwrite()
     {
         const QString before = md5(m_path);
-        const Run run = runTool({QStringLiteral("--password"), QStringLiteral("другой"), m_path});
+        const Run run = runTool({m_path}, QStringLiteral("другой\n").toUtf8());
         QVERIFY(run.exitCode != 0);
         QVERIFY2(run.output.contains(QStringLiteral("уже существует")), qPrintable(run.output));
         QVERIFY(!run.output.contains(QStringLiteral("другой")));
         QCOMPARE(md5(m_path), before);
+    }
+
+    // The password from the environment variable that --help names, or from standard input.
+    void passwordSources_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("environment");
+        QTest::newRow("environment variable") << QByteArray() << QStringLiteral("из окружения");
+        QTest::newRow("standard input") << QStringLiteral("со стандартного ввода\n").toUtf8() << QString();
+        QTest::newRow("variable before input") << QByteArray("ignored\n") << QStringLiteral("из окружения");
+    }
+    void passwordSources()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, environment);
+        const QString path = m_dir.filePath(QStringLiteral("source.gdb"));
+        QFile::remove(path);
+        const Run run = runTool({path}, input, environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        const QString expected = environment.isEmpty() ? QString::fromUtf8(input).trimmed() : environment;
+        Connection connection;
+        connection.setDatabase(path);
+        connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        connection.open();
+        const QString stored = Statement(connection, QStringLiteral("SELECT PSWRD FROM PSWRD")).scalar().toString();
+        QVERIFY(passwordMatches(stored, passwordCandidate(expected)));
+        connection.close();
+        QFile::remove(path);
     }
 
     void badArguments_data()
@@ -324,11 +362,13 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         const QString path = m_dir.filePath(QStringLiteral("other.gdb"));
-        QTest::newRow("nothing") << QStringList() << 2;
+        QTest::newRow("no password") << QStringList() << 2;
         QTest::newRow("path without password") << QStringList{path} << 2;
-        QTest::newRow("password without value") << QStringList{"--password"} << 2;
+        QTest::newRow("password on the command line") << QStringList{"--password", "секрет", path} << 2;
+        QTest::newRow("password option without value") << QStringList{"--password"} << 2;
+        QTest::newRow("password given with =") << QStringList{"--password=секрет", path} << 2;
         QTest::newRow("unknown option") << QStringList{"--pasword", "секрет", path} << 2;
-        QTest::newRow("two paths") << QStringList{"--password", "секрет", path, path + ".2"} << 2;
+        QTest::newRow("two paths") << QStringList{path, path + ".2"} << 2;
         QTest::newRow("help") << QStringList{"--help"} << 0;
     }
 
@@ -338,8 +378,9 @@ private slots:
         QFETCH(int, exitCode);
         const Run run = runTool(arguments);
         QCOMPARE(run.exitCode, exitCode);
-        QVERIFY2(run.output.contains(QStringLiteral("merovalix-createdb --password")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("merovalix-createdb [ПУТЬ]")), qPrintable(run.output));
         QVERIFY(run.output.contains(QStringLiteral("Использование")));
+        QVERIFY(run.output.contains(QString::fromLatin1(EditingPasswordVariable)));
         QVERIFY(!run.output.contains(QStringLiteral("секрет")));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("other.gdb"))));
     }

@@ -9,6 +9,7 @@
 #include "support/TestEnvironment.h"
 #include "phasing/UFasa.h"
 #include "testing/UOthtot.h"
+#include "tools/PasswordPrompt.h"
 #include "widgets/DataControls.h"
 #include "widgets/RecordNavigator.h"
 
@@ -130,8 +131,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+        qputenv(EditingPasswordVariable, "rza");
         QCOMPARE(QProcess::execute(binaryDirectory() + QStringLiteral("/merovalix-createdb"),
-                                   {QStringLiteral("--password"), QStringLiteral("rza"), database}), 0);
+                                   {database}), 0);
         TFTarvoIB window(dir.path());
         Statement themes(window.mainConnection(), QStringLiteral("select TEMA from TARVO_T order by FAIL"));
         themes.execute();
@@ -329,6 +331,190 @@ private slots:
         for (const QVariantList &row : written.rows())
             ids << row.value(0).toString();
         QCOMPARE(ids, (QStringList{"26121600004", "26121600005"}));
+    }
+
+    // A question inserted and posted takes its place in ID order (last); deleting question 3 then
+    // numbers 1..N in ID order and writes only the rows after it.
+    void deletingAfterInsertKeepsIdOrder()
+    {
+        TestDatabase db(5);
+        run(db.connection(), QStringLiteral("create table WRITTEN (ID varchar(16))"));
+        db.connection().commit();
+        run(db.connection(), QStringLiteral("create trigger MEROVALIX1_WRITTEN for MEROVALIX1 after update as "
+                                            "begin insert into WRITTEN (ID) values (old.ID); end"));
+        db.connection().commit();
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        QVERIFY(window.navigator->press(RecordNavigator::Insert));
+        QCOMPARE(window.questions()->currentRow(), 0);
+        window.questions()->setValue(QStringLiteral("ID"), QStringLiteral("26121699999"));  // the clock's, fixed
+        window.questionText->setPlainText(QStringLiteral("Новый вопрос"));
+        QVERIFY(window.navigator->press(RecordNavigator::Post));
+        QCOMPARE(window.questions()->currentRow(), 5);
+        QCOMPARE(window.numberBox->text(), QStringLiteral("6"));
+
+        window.questions()->moveTo(2);
+        QCOMPARE(window.numberBox->text(), QStringLiteral("3"));
+        MessageBoxAnswerer answerer(QMessageBox::Yes);
+        QVERIFY(window.navigator->press(RecordNavigator::Delete));
+        QCOMPARE(numbersInIdOrder(window.mainConnection()), (QStringList{"1", "2", "3", "4", "5"}));
+        QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("VOPROS"), QStringLiteral("5")).toString(),
+                 QStringLiteral("Новый вопрос"));
+        QStringList shown;
+        for (int row = 0; row < window.questions()->rowCount(); ++row)
+            shown << window.questions()->data(window.questions()->index(row, window.questions()->fieldIndex("NOM"))).toString();
+        QCOMPARE(shown, (QStringList{"1", "2", "3", "4", "5"}));
+        Statement written(window.mainConnection(), QStringLiteral("select ID from WRITTEN order by ID"));
+        written.execute();
+        QStringList ids;
+        for (const QVariantList &row : written.rows())
+            ids << row.value(0).toString();
+        QCOMPARE(ids, (QStringList{"26121600004", "26121600005", "26121699999"}));
+    }
+
+    // A question typed but not posted is posted before a command reopens the question view.
+    void pendingEditIsPostedBeforeReopening_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("theme switch") << "theme";
+        QTest::newRow("view (lock step)") << "view";
+        QTest::newRow("learning (lock step)") << "learning";
+        QTest::newRow("protocol") << "protocol";
+        QTest::newRow("tips") << "tips";
+        QTest::newRow("current transformers") << "ct";
+    }
+    void pendingEditIsPostedBeforeReopening()
+    {
+        QFETCH(QString, command);
+        TestDatabase db(3);
+        addThemes(db);
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        window.questions()->moveTo(1);
+        window.authorBox->insert(QStringLiteral(" и соавторы"));
+        QCOMPARE(window.questions()->state(), Dataset::State::Edit);
+        if (command == "theme")
+            window.themeList->setEditText(QStringLiteral("Автоматика"));
+        else if (command == "view")
+            window.actionView->trigger();
+        else if (command == "learning")
+            window.actionLearning->trigger();
+        else if (command == "protocol")
+            window.actionProtocol->trigger();
+        else if (command == "tips")
+            window.actionTips->trigger();
+        else
+            window.actionCurrentTransformers->trigger();
+        QCOMPARE(columnOf(db.connection(), QStringLiteral("AUTOR"), QStringLiteral("2")).toString(),
+                 QStringLiteral("Автор 2 и соавторы"));
+    }
+
+    // When that post fails (another seat holds the row), the message is shown, the command is not
+    // carried out and the edit stays.
+    void failedPendingPostStopsTheCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("theme switch") << "theme";
+        QTest::newRow("view") << "view";
+    }
+    void failedPendingPostStopsTheCommand()
+    {
+        QFETCH(QString, command);
+        TestDatabase db(3);
+        addThemes(db);
+        TFTarvoIB window(db.directory());
+        startEditing(window);
+        window.authorBox->insert(QStringLiteral(" и соавторы"));
+        std::unique_ptr<Connection> other = db.openConnection();
+        run(*other, QStringLiteral("update MEROVALIX1 set VOPROS = VOPROS where NOM = '1'"));
+        MessageBoxAnswerer answerer;
+        if (command == "theme")
+            window.themeList->setEditText(QStringLiteral("Автоматика"));
+        else
+            window.actionView->trigger();
+        QCOMPARE(answerer.texts().size(), 1);
+        QVERIFY2(answerer.texts().first().contains(QStringLiteral("другое рабочее место")), qPrintable(answerer.texts().first()));
+        QCOMPARE(programState().currentQuestionTable, QStringLiteral("MEROVALIX1"));
+        QCOMPARE(window.themeList->currentText(), defaultTheme);
+        QCOMPARE(window.modeCaption->text(), QStringLiteral("Редактирование"));
+        QCOMPARE(window.questions()->state(), Dataset::State::Edit);
+        QVERIFY(!window.questions()->isReadOnly());
+        other->commit();
+        window.actionView->trigger();
+        QCOMPARE(columnOf(db.connection(), QStringLiteral("AUTOR"), QStringLiteral("1")).toString(),
+                 QStringLiteral("Автор 1 и соавторы"));
+    }
+
+    // A catalogue row whose table name cannot be a table is refused; the current theme stays open.
+    void invalidTableNameLeavesTheWindowUsable()
+    {
+        TestDatabase db(3);
+        addThemes(db);
+        run(db.connection(), QStringLiteral("insert into TARVO_T (FAIL, TEMA, ID) values ('BAD NAME', 'Испорченная', '3')"));
+        db.connection().commit();
+        TFTarvoIB window(db.directory());
+        MessageBoxAnswerer answerer;
+        window.themeList->setEditText(QStringLiteral("Испорченная"));
+        QCOMPARE(answerer.texts().size(), 1);
+        QCOMPARE(programState().currentQuestionTable, QStringLiteral("MEROVALIX1"));
+        QVERIFY(window.mainConnection().isOpen());
+        QVERIFY(window.questions()->isActive());
+        window.themeList->setEditText(QStringLiteral("Автоматика"));
+        QCOMPARE(answerer.texts().size(), 1);
+        QCOMPARE(programState().currentQuestionTable, QStringLiteral("Z_AUTO"));
+        QCOMPARE(window.questionCountBox->text(), QStringLiteral("2"));
+    }
+
+    // The main window closes the other windows first; one that keeps itself open keeps it open too.
+    void closingAsksTheOtherWindowsFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Отмена keeps both") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("Да posts and closes") << int(QMessageBox::Yes) << true;
+    }
+    void closingAsksTheOtherWindowsFirst()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        TestDatabase db(3);
+        run(db.connection(), QStringLiteral("insert into TTOKA (N, TT1, TT2, INAG) values ('1', '600', '5', '300')"));
+        db.connection().commit();
+        auto window = std::make_unique<TFTarvoIB>(db.directory());
+        window->show();
+        startEditing(*window);
+        window->actionEditCtSchemes->trigger();
+        QWidget *exercise = window->findChild<QWidget *>(QStringLiteral("FTrToka"));
+        QVERIFY(exercise && exercise->isVisible());
+        auto *load = exercise->findChild<QLineEdit *>(QStringLiteral("DBEdit2"));
+        load->setText(QString());
+        load->insert(QStringLiteral("123"));
+        MessageBoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+        window->close();
+        QCOMPARE(answerer.texts().size(), 1);
+        QCOMPARE(window->isVisible(), !closed);
+        if (!closed) {
+            QVERIFY(exercise->isVisible());
+            return;
+        }
+        window.reset();
+        Statement stored(db.connection(), QStringLiteral("select count(*) from TTOKA where INAG = '123'"));
+        QCOMPARE(stored.scalar().toInt(), 1);
+    }
+
+    // A disabled control of the main window looks disabled: "Результат" is drawn differently.
+    void disabledControlsLookDisabled()
+    {
+        TestDatabase db(2);
+        TFTarvoIB window(db.directory());
+        window.show();
+        window.resultButton->setEnabled(true);
+        const QImage enabled = window.resultButton->grab().toImage();
+        window.resultButton->setEnabled(false);
+        const QImage disabled = window.resultButton->grab().toImage();
+        QVERIFY(enabled != disabled);
+        QVERIFY(window.resultButton->palette().color(QPalette::Disabled, QPalette::ButtonText)
+                != window.resultButton->palette().color(QPalette::Active, QPalette::ButtonText));
     }
 
     void deletingCanBeDeclined()

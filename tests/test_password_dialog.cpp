@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 
 namespace {
@@ -100,6 +101,8 @@ private slots:
         QCOMPARE(dialog->Label1->text(), unlockedBefore ? QStringLiteral("Введите пароль:") : QStringLiteral("Ведите пароль:"));
         QVERIFY(dialog->Password->text().isEmpty());
         QCOMPARE(dialog->Password->echoMode(), QLineEdit::Password);
+        QCOMPARE(QChar(dialog->Password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                             dialog->Password)), QChar(u'*'));
         QVERIFY(!dialog->CheckBox1->isChecked());
 
         for (const QString &step : script) {

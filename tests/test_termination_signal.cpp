@@ -10,9 +10,11 @@
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DataControls.h"
+#include "widgets/DbRichEdit.h"
 #include "widgets/RecordNavigator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 #include <csignal>
@@ -20,7 +22,8 @@
 
 namespace {
 
-// The child: a main window on DIR with one question posted and a second one typed but not posted.
+// The child: a main window on DIR with one question posted and a second one typed but not posted,
+// and the tips and current-transformer windows each with a change typed but not posted.
 int runChild(int argc, char *argv[])
 {
     blockTerminationSignals();
@@ -28,6 +31,13 @@ int runChild(int argc, char *argv[])
     TFTarvoIB window(QString::fromLocal8Bit(argv[2]));
     window.show();
     programState().editingUnlocked = true;
+    window.actionEditTips->trigger();
+    window.findChild<QWidget *>(QStringLiteral("FSovet"))
+        ->findChild<DbRichEdit *>(QStringLiteral("DBRichEdit1"))->insertPlainText(QStringLiteral("TIPMARK "));
+    window.actionEditCtSchemes->trigger();
+    auto *load = window.findChild<QWidget *>(QStringLiteral("FTrToka"))->findChild<DbEdit *>(QStringLiteral("DBEdit2"));
+    load->setText(QString());
+    load->insert(QStringLiteral("777"));
     window.questionEditingCommand();
     window.navigator->press(RecordNavigator::Insert);
     window.questionText->setPlainText(QStringLiteral("Вопрос перед сигналом"));
@@ -67,6 +77,11 @@ private slots:
     {
         QFETCH(int, signal);
         TestDatabase db(2);
+        Statement(db.connection(), QStringLiteral("insert into SOVET (NOM, TEKST) values (1, ?)"))
+            .execute({QByteArray("{\\rtf1\\ansi Old tip\\par}")});
+        Statement(db.connection(), QStringLiteral("insert into TTOKA (N, TT1, TT2, INAG) values ('1', '600', '5', '300')"))
+            .execute();
+        db.connection().commit();
         db.connection().close();
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -74,14 +89,42 @@ private slots:
         QVERIFY(child.waitForStarted());
         QVERIFY(child.waitForReadyRead(30000));
         QCOMPARE(child.readAll().trimmed(), QByteArray("ready"));
+        QElapsedTimer since;
+        since.start();
         ::kill(pid_t(child.processId()), signal);
         QVERIFY(child.waitForFinished(10000));
+        QVERIFY2(since.elapsed() < 2000, qPrintable(QString::number(since.elapsed())));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
 
         db.connection().open();
         QCOMPARE(questionTexts(db.connection()),
                  (QStringList{"Вопрос 1", "Вопрос 2", "Вопрос перед сигналом", "Вопрос в редактировании"}));
+        const QByteArray tip = Statement(db.connection(), QStringLiteral("select TEKST from SOVET")).scalar().toByteArray();
+        QVERIFY2(tip.contains("TIPMARK"), tip.constData());
+        QCOMPARE(Statement(db.connection(), QStringLiteral("select INAG from TTOKA")).scalar().toString(),
+                 QStringLiteral("777"));
+    }
+
+    // The database is missing: the start-up error box is up when the signal comes.
+    void realProgramExitsOnSigtermDuringTheStartUpErrorBox()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("merovalix"));
+        QVERIFY(QFile::copy(binaryDirectory() + QStringLiteral("/merovalix"), program));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program, {});
+        QVERIFY(process.waitForStarted());
+        QTest::qWait(1500);
+        QCOMPARE(process.state(), QProcess::Running);
+        QElapsedTimer since;
+        since.start();
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(10000));
+        QVERIFY2(since.elapsed() < 2000, qPrintable(QString::number(since.elapsed())));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
     }
 
     void realProgramExitsOnSigterm()

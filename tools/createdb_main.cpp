@@ -1,6 +1,7 @@
 #include "data/DatabaseError.h"
 #include "data/ProgramState.h"
 #include "tools/DemoDatabase.h"
+#include "tools/PasswordPrompt.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -11,17 +12,23 @@
 namespace {
 
 const char usage[] =
-    "Использование: merovalix-createdb --password ПАРОЛЬ [ПУТЬ]\n"
+    "Использование: merovalix-createdb [ПУТЬ]\n"
     "  Создаёт базу данных с демонстрационным содержимым по пути ПУТЬ\n"
     "  (по умолчанию TARVO_IB.GDB рядом с программой). Существующий файл не перезаписывается.\n"
-    "  ПАРОЛЬ — пароль редактирования базы данных; хранится только его хеш.\n"
+    "  Пароль редактирования базы данных (хранится только его хеш) берётся из переменной\n"
+    "  окружения MEROVALIX_EDITING_PASSWORD, если она задана; иначе запрашивается без\n"
+    "  отображения на экране, если ввод идёт с терминала; иначе читается первая строка\n"
+    "  стандартного ввода. В командной строке пароль не принимается: её видят все\n"
+    "  пользователи компьютера.\n"
     "\n"
-    "Usage: merovalix-createdb --password TEXT [PATH]\n"
+    "Usage: merovalix-createdb [PATH]\n"
     "  Creates a database with demo content at PATH (default: TARVO_IB.GDB beside the tool).\n"
-    "  An existing file is never overwritten. TEXT is the database editing password; only its hash is stored.\n";
+    "  An existing file is never overwritten. The database editing password (only its hash is\n"
+    "  stored) is taken from the environment variable MEROVALIX_EDITING_PASSWORD when set,\n"
+    "  else asked for without echo on a terminal, else read as the first line of standard input.\n"
+    "  It is never accepted on the command line, which every user of the machine can read.\n";
 
 struct Arguments {
-    QString password;
     QString path;
     bool help = false;
 };
@@ -29,19 +36,13 @@ struct Arguments {
 // Returns the reason when the arguments make no sense.
 QString parse(const QStringList &arguments, Arguments &parsed)
 {
-    bool havePassword = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == u"-h" || argument == u"--help") {
             parsed.help = true;
-        } else if (argument == u"--password") {
-            if (i + 1 >= arguments.size())
-                return QStringLiteral("после --password нужен пароль (--password needs a value)");
-            parsed.password = arguments[++i];
-            havePassword = true;
-        } else if (argument.startsWith(u"--password=")) {
-            parsed.password = argument.mid(int(sizeof("--password=")) - 1);
-            havePassword = true;
+        } else if (argument == u"--password" || argument.startsWith(u"--password=")) {
+            return QStringLiteral("пароль в командной строке не принимается, его видят все пользователи компьютера "
+                                  "(the password is not taken from the command line)");
         } else if (argument.startsWith(u'-') && argument.size() > 1) {
             return QStringLiteral("неизвестный параметр %1 (unknown option)").arg(argument);
         } else if (parsed.path.isEmpty()) {
@@ -50,8 +51,6 @@ QString parse(const QStringList &arguments, Arguments &parsed)
             return QStringLiteral("лишний аргумент %1 (unexpected argument)").arg(argument);
         }
     }
-    if (!havePassword && !parsed.help)
-        return QStringLiteral("не задан пароль --password (the --password option is required)");
     return {};
 }
 
@@ -76,12 +75,19 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    QString passwordProblem;
+    const QString password = readEditingPassword(&passwordProblem);
+    if (!passwordProblem.isEmpty()) {
+        std::fprintf(stderr, "merovalix-createdb: %s\n\n%s", qPrintable(passwordProblem), usage);
+        return 2;
+    }
+
     const QString toolDirectory = QCoreApplication::applicationDirPath() + u'/';
     programState().programDirectory = toolDirectory;
     const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(
         arguments.path.isEmpty() ? toolDirectory + QStringLiteral("TARVO_IB.GDB") : arguments.path));
     try {
-        createDemoDatabase(path, arguments.password);
+        createDemoDatabase(path, password);
     } catch (const DatabaseError &error) {
         std::fprintf(stderr, "merovalix-createdb: %s\n", qPrintable(error.message()));
         return 1;

@@ -38,12 +38,16 @@ bool runStep(QWidget *parent, const std::function<void()> &step)
 
 void showMessage(QWidget *parent, const QString &text)
 {
+    if (shutdownRequested())
+        return;
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool askYesNo(QWidget *parent, const QString &text)
 {
+    if (shutdownRequested())
+        return true;  // the program is closing on a signal: nobody is there to answer
     QMessageBox box(QMessageBox::Question, applicationTitle(), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);

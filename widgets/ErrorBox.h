@@ -8,6 +8,9 @@ class QWidget;
 // The title of the program's own message boxes.
 QString applicationTitle();
 
+// While a termination signal closes the program these show nothing: the error goes to the log,
+// a message is dropped and a question counts as answered Yes.
+
 // The application's standard error box: one place that shows what went wrong, with the
 // database engine's own text, when there is one, under "Подробности".
 void showErrorBox(QWidget *parent, const QString &message, const QString &details = {});

@@ -1,0 +1,60 @@
+#include "tools/PasswordPrompt.h"
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+std::string readLine()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// The terminal shows nothing of what is typed.
+std::string promptWithoutEcho(const char *prompt)
+{
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
+    termios saved{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    const std::string line = readLine();
+    if (terminal)
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputs("\n", stderr);
+    return line;
+}
+
+} // namespace
+
+QString readEditingPassword(QString *problem)
+{
+    QString password;
+    if (qEnvironmentVariableIsSet(EditingPasswordVariable)) {
+        password = qEnvironmentVariable(EditingPasswordVariable);
+    } else if (isatty(STDIN_FILENO)) {
+        const std::string first = promptWithoutEcho("Пароль редактирования базы данных: ");
+        const std::string second = promptWithoutEcho("Повторите пароль: ");
+        if (first != second) {
+            *problem = QStringLiteral("пароли не совпадают");
+            return {};
+        }
+        password = QString::fromLocal8Bit(first);
+    } else {
+        password = QString::fromLocal8Bit(readLine());
+    }
+    if (password.isEmpty())
+        *problem = QStringLiteral("пароль не задан: пустой пароль не принимается");
+    return password;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Where the database creation tool takes the editing password from, never its command line, which
+// every user of the machine can read: the environment variable below when it is set; otherwise a
+// prompt without echo when standard input is a terminal (asked twice); otherwise the first line
+// of standard input.
+inline constexpr char EditingPasswordVariable[] = "MEROVALIX_EDITING_PASSWORD";
+
+// The password, or an empty text with *problem set to what went wrong (in Russian).
+QString readEditingPassword(QString *problem);
