@@ -6,8 +6,6 @@
 #include "ctexercise/UTrToka.h"
 #include "app/WelcomePanel.h"
 #include "app/Zastav.h"
-#include "phasing/UFasa.h"
-#include "testing/UOthtot.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
@@ -18,6 +16,8 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "phasing/UFasa.h"
+#include "testing/ProtocolText.h"
+#include "testing/TestRecord.h"
 #include "testing/UOthtot.h"
 #include "widgets/BmpPicture.h"
 #include "widgets/Calculator.h"
@@ -39,7 +39,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -300,6 +299,7 @@ void TFTarvoIB::buildLayout()
 
     connect(themeList, &QComboBox::editTextChanged, this, &TFTarvoIB::themeSelection);
     connect(helpButton, &QPushButton::clicked, this, &TFTarvoIB::helpCommand);
+    bindHelpKey(this, [this] { helpCommand(); });
     connect(closeButton, &QPushButton::clicked, this, &TFTarvoIB::exitCommand);
     connect(searchBox, &QLineEdit::textChanged, this, &TFTarvoIB::searchByNumber);
     connect(graphicMode, &QCheckBox::clicked, this, &TFTarvoIB::graphicModeClick);
@@ -390,7 +390,7 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
     const bool connected = runStep(this, [this] { openMainConnection(); });
     modeCaption->setText(QStringLiteral("Обучение"));
     state.workMode = WorkMode::Start;
-    state.startDate = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    state.startDate = protocolDate(QDate::currentDate());
     state.currentQuestionTable = defaultTable;
     if (!connected)
         return;
@@ -500,7 +500,7 @@ void TFTarvoIB::applyViewPreset()
 
 void TFTarvoIB::applyLearningPreset()
 {
-    programState().testRecord.learning.reset();  // learning is graded on the answers of this period only
+    testRecord().learning.reset();  // learning is graded on the answers of this period only
     m_learningMarks = {};
     applyModePreset({WorkMode::Learning, true, QStringLiteral("Обучение"), false, true});
 }
@@ -549,9 +549,12 @@ void TFTarvoIB::applyPictureRule()
 
 void TFTarvoIB::themeSelection(const QString &text)
 {
+    if (testRecord().isActive())
+        return;  // a registered test keeps its theme
     ProgramState &state = programState();
     runStep(this, [&] {
         m_questions->close();
+        m_questions->setFilter(QString());  // a graded test's selection belongs to its own theme
         if (!m_catalogue->isActive())
             m_catalogue->open();
         m_catalogue->close();
@@ -578,16 +581,22 @@ int TFTarvoIB::helpContext() const
 
 void TFTarvoIB::viewCommand()
 {
+    if (!mayLeaveTest())
+        return;
     applyViewPreset();
 }
 
 void TFTarvoIB::learningCommand()
 {
+    if (!mayLeaveTest())
+        return;
     applyLearningPreset();
 }
 
 void TFTarvoIB::tipsCommand()
 {
+    if (!mayLeaveTest())
+        return;
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
     for (DbMemo *box : answerBoxes)
@@ -606,6 +615,8 @@ void TFTarvoIB::phasingCommand()
 
 void TFTarvoIB::currentTransformerCommand()
 {
+    if (!mayLeaveTest())
+        return;
     if (!runStep(this, [this] { lockStep(); }))
         return;
     applyLearningPreset();
@@ -615,11 +626,17 @@ void TFTarvoIB::currentTransformerCommand()
 
 void TFTarvoIB::protocolCommand()
 {
-    for (DbMemo *box : answerBoxes)
-        box->setEnabled(true);
-    themeList->setEnabled(true);
-    setAnswerBoxesColour(Qt::white);
-    if (programState().editingUnlocked && !runStep(this, [this] { setViewsReadOnly(true); }))
+    const TestRecord &record = testRecord();
+    // A graded run's answers are final and a running test keeps its theme and its view, which
+    // the set-up made read-only.
+    if (record.phase != RunPhase::Graded || programState().workMode != WorkMode::Testing) {
+        for (DbMemo *box : answerBoxes)
+            box->setEnabled(true);
+        setAnswerBoxesColour(Qt::white);
+    }
+    themeList->setEnabled(!record.isActive());
+    if (!record.isActive() && programState().editingUnlocked
+        && !runStep(this, [this] { setViewsReadOnly(true); }))
         return;
     (new TFOthtot(this))->show();
 }
@@ -637,6 +654,8 @@ void TFTarvoIB::databaseAccessCommand()
 
 void TFTarvoIB::editTipsCommand()
 {
+    if (!mayLeaveTest())
+        return;
     if (!passwordCheck())
         return;
     editingDisplay();
@@ -645,6 +664,8 @@ void TFTarvoIB::editTipsCommand()
 
 void TFTarvoIB::editCtSchemesCommand()
 {
+    if (!mayLeaveTest())
+        return;
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
     if (!passwordCheck())
@@ -655,6 +676,8 @@ void TFTarvoIB::editCtSchemesCommand()
 
 void TFTarvoIB::themesCommand()
 {
+    if (!mayLeaveTest())
+        return;
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
     passwordCheck();
@@ -663,6 +686,8 @@ void TFTarvoIB::themesCommand()
 
 void TFTarvoIB::questionEditingCommand()
 {
+    if (!mayLeaveTest())
+        return;
     if (!programState().editingUnlocked)
         TPasswordDlg::ask(this);
     programState().workMode = WorkMode::Start;
@@ -794,6 +819,13 @@ void TFTarvoIB::closeOrderly()
 
 void TFTarvoIB::closeEvent(QCloseEvent *event)
 {
+    if (m_closingBySignal) {
+        if (testRecord().isActive())
+            abandonTestRun();
+    } else if (!mayLeaveTest()) {
+        event->ignore();
+        return;
+    }
     const bool changing = m_questions->state() == Dataset::State::Edit
         || m_questions->state() == Dataset::State::Insert;
     if (changing) {

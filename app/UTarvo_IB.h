@@ -49,6 +49,7 @@ public:
     bool passwordCheck();     // asks for the password while editing is locked; returns the flag
     void setViewsReadOnly(bool readOnly);
     void removeQuestionSelection();
+    void applyQuestionSelection();  // the drawn questions of the registered test
     void applyViewPreset();
     void applyLearningPreset();
     struct ModePreset {
@@ -91,6 +92,13 @@ public:
     void answerClick(int answer);  // answer 1 .. 4
     void resultClick();            // "Результат", also at the end of the time limit
     void clockTick();              // one second of the clock
+    // The one place where a run ends (by "Результат" or the time limit) and is graded.
+    void finishTestRun();
+    // The one place where a registered or running test is given up; no grade is recorded.
+    void abandonTestRun();
+    // Before a command that would reopen the question view during a test: asks whether to
+    // abandon the test. True when the command may go on.
+    bool mayLeaveTest();
 
     // Question browsing and editing.
     void afterMove();
