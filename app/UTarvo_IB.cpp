@@ -627,13 +627,14 @@ void TFTarvoIB::currentTransformerCommand()
 void TFTarvoIB::protocolCommand()
 {
     const TestRecord &record = testRecord();
-    // A graded run's answers are final and a running test keeps its theme and its view, which
-    // the set-up made read-only.
-    if (record.phase != RunPhase::Graded || programState().workMode != WorkMode::Testing) {
+    // A run on screen keeps its answer colours, a graded run its disabled answers, and a test
+    // from "Продолжить" on its theme and its view, which the set-up made read-only.
+    const bool testing = programState().workMode == WorkMode::Testing;
+    if (!testing || record.phase != RunPhase::Graded)
         for (DbMemo *box : answerBoxes)
             box->setEnabled(true);
+    if (!testing || (record.phase != RunPhase::Running && record.phase != RunPhase::Graded))
         setAnswerBoxesColour(Qt::white);
-    }
     themeList->setEnabled(!record.isActive());
     if (!record.isActive() && programState().editingUnlocked
         && !runStep(this, [this] { setViewsReadOnly(true); }))
