@@ -137,6 +137,7 @@ void TFNevTable::buildLayout()
         else
             connect(button, &QPushButton::clicked, this, &QWidget::close);
     }
+    bindHelpKey(this, [this] { BitBtn1Click(); });
     m_create = findChild<QPushButton *>(QStringLiteral("BitBtn3"));
     m_create->setToolTip(QStringLiteral("Добавить новую тему вопросов"));
     m_delete = findChild<QPushButton *>(QStringLiteral("BitBtn4"));

@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "data/IntegerText.h"
 #include "data/ProgramState.h"
+#include "testing/TestRecord.h"
 #include "testing/TestRun.h"
 #include "testing/Uregistr.h"
 #include "widgets/DataControls.h"
@@ -49,12 +50,44 @@ int TFTarvoIB::currentQuestionNumber() const
     return integerFromText(m_questions->value(QStringLiteral("NOM")).toString());
 }
 
+bool TFTarvoIB::mayLeaveTest()
+{
+    if (!testRecord().isActive())
+        return true;
+    if (!askYesNo(this, QStringLiteral("Прервать тестирование? Результат не будет записан.")))
+        return false;
+    abandonTestRun();
+    return true;
+}
+
+void TFTarvoIB::abandonTestRun()
+{
+    abandonTest(testRecord());
+    clock->stop();
+    welcomePicture->setToolTip(QString());
+}
+
+// The question view restricted to the drawn questions of the registered test. The row condition
+// names every drawn number; the view picks the rows by the set of numbers, which stays quick for
+// thousands of them.
+void TFTarvoIB::applyQuestionSelection()
+{
+    const TestRecord &record = testRecord();
+    m_questions->close();
+    if (record.drawnNumbers.isEmpty())
+        m_questions->setFilter(QString());  // every question
+    else
+        m_questions->setFilter(record.questionFilter, QStringLiteral("NOM"),
+                               QSet<int>(record.drawnNumbers.cbegin(), record.drawnNumbers.cend()));
+    m_questions->open();
+}
+
 void TFTarvoIB::testingCommand()
 {
-    if (!postPendingQuestion())
+    if (!mayLeaveTest() || !postPendingQuestion())
         return;
     ProgramState &state = programState();
-    TestRecord &record = state.testRecord;
+    TestRecord &record = testRecord();
     state.workMode = WorkMode::Testing;
     resetForTestSetup(record);
     if (!runStep(this, [this] { removeQuestionSelection(); }))
@@ -79,23 +112,22 @@ void TFTarvoIB::testingCommand()
         welcomePanel->show();
         resultButton->setEnabled(false);
         welcomePicture->setToolTip(welcomeHint);
-        runStep(this, [this, &record] {
-            m_questions->close();
-            m_questions->setFilter(record.questionFilter);
-            m_questions->open();
-        });
+        if (!runStep(this, [this] { applyQuestionSelection(); }))
+            abandonTest(record);  // a view without the drawn questions cannot be graded
         registrationCaption->show();
         break;
     case TFRegistr::Outcome::Cancelled:
         registrationCaption->hide();
+        welcomePicture->setToolTip(QString());
         break;
     case TFRegistr::Outcome::Closed:
+        welcomePicture->setToolTip(QString());
         break;
     }
 
     for (DbMemo *box : answerBoxes)
         box->setEnabled(true);
-    themeList->setEnabled(true);
+    themeList->setEnabled(!record.isActive());
     clock->stop();
     timeGauge->setValue(0);
     setGaugeColour(timeGauge, false);
@@ -104,13 +136,18 @@ void TFTarvoIB::testingCommand()
 void TFTarvoIB::startClick()
 {
     ProgramState &state = programState();
+    TestRecord &record = testRecord();
     if (state.workMode == WorkMode::Start)
         applyLearningPreset();
-    if (state.workMode == WorkMode::Testing)
+    if (state.workMode == WorkMode::Testing) {
+        // Only a registration starts a run, and only once.
+        if (!startTest(record))
+            return;
         themeList->setEnabled(false);
-    timeGauge->setVisible(state.testRecord.timeLimitApplies);
+    }
+    timeGauge->setVisible(record.timeLimitApplies);
     clock->stop();
-    state.testRecord.clock.reset();
+    record.clock.reset();
     resultButton->setEnabled(true);
     clock->start();
     clockLabel->show();
@@ -123,14 +160,15 @@ void TFTarvoIB::startClick()
 void TFTarvoIB::answerClick(int answer)
 {
     ProgramState &state = programState();
+    TestRecord &record = testRecord();
     const size_t index = size_t(answer - 1);
     if (state.workMode == WorkMode::Learning) {
         m_learningMarks[index] = !m_learningMarks[index];
         setAnswerBoxColour(answer, m_learningMarks[index] ? aqua : QColor(Qt::white));
-    } else if (state.workMode == WorkMode::Testing && m_questions->isActive() && !m_questions->isEmpty()) {
+    } else if (state.workMode == WorkMode::Testing && acceptsAnswers(record) && m_questions->isActive()
+               && !m_questions->isEmpty()) {
         runStep(this, [&] {
-            const bool selected =
-                state.testRecord.answerSheet.toggle(currentQuestionNumber(), answer - 1, currentAnswerMarks());
+            const bool selected = record.answerSheet.toggle(currentQuestionNumber(), answer - 1, currentAnswerMarks());
             setAnswerBoxColour(answer, selected ? aqua : QColor(Qt::white));
         });
     }
@@ -139,40 +177,43 @@ void TFTarvoIB::answerClick(int answer)
 void TFTarvoIB::resultClick()
 {
     ProgramState &state = programState();
-    TestRecord &record = state.testRecord;
-    std::optional<QString> grade;
     if (state.workMode == WorkMode::Learning) {
         correctnessPanel->show();
-        const LearningCheck check = checkLearningAnswer(record, m_learningMarks, currentAnswerMarks());
-        answeredCountBox->setText(QString::number(record.learning.checked));
+        const LearningCheck check = checkLearningAnswer(testRecord(), m_learningMarks, currentAnswerMarks());
+        answeredCountBox->setText(QString::number(testRecord().learning.checked));
         counterPanel->show();
-        correctCountBox->setText(QString::number(record.learning.right));
-        grade = check.grade;
-    } else if (state.workMode == WorkMode::Testing) {
-        clock->stop();
-        for (DbMemo *box : answerBoxes)
-            box->setEnabled(false);
-        correctnessPanel->show();
-        counterPanel->show();
-        grade = finishTest(record);
-        correctCountBox->setText(record.protocolCorrect);
-        resultButton->setEnabled(false);
-        searchBox->setEnabled(true);
-        // The review begins at the last question, with its selections shown.
-        if (runStep(this, [this] { m_questions->last(); }))
-            afterMove();
-    } else {
-        return;
+        correctCountBox->setText(QString::number(testRecord().learning.right));
+        if (check.grade)
+            gradeBox->setText(*check.grade);
+    } else if (state.workMode == WorkMode::Testing && testRecord().phase == RunPhase::Running) {
+        finishTestRun();
     }
+}
+
+void TFTarvoIB::finishTestRun()
+{
+    TestRecord &record = testRecord();
+    clock->stop();
+    for (DbMemo *box : answerBoxes)
+        box->setEnabled(false);
+    correctnessPanel->show();
+    counterPanel->show();
+    const std::optional<QString> grade = finishTest(record);
+    correctCountBox->setText(record.protocolCorrect);
+    resultButton->setEnabled(false);
+    searchBox->setEnabled(true);
     if (grade)
         gradeBox->setText(*grade);
+    // The review begins at the last question, with its selections shown.
+    if (runStep(this, [this] { m_questions->last(); }))
+        afterMove();
 }
 
 void TFTarvoIB::clockTick()
 {
-    ProgramState &state = programState();
-    const ClockTickOutcome tick = tickClock(state.testRecord, state.workMode);
-    clockLabel->setText(state.testRecord.clock.text());
+    TestRecord &record = testRecord();
+    const ClockTickOutcome tick = tickClock(record, programState().workMode);
+    clockLabel->setText(record.clock.text());
     if (tick.endsRun)
         resultClick();
     if (tick.gauge) {
@@ -186,10 +227,13 @@ void TFTarvoIB::restoreAnswerColours()
 {
     m_learningMarks = {};
     setAnswerBoxesColour(Qt::white);
-    if (programState().workMode != WorkMode::Testing || !m_questions->isActive() || m_questions->isEmpty())
+    const TestRecord &record = testRecord();
+    // The answer sheet belongs to the questions of its own theme.
+    if (programState().workMode != WorkMode::Testing || record.questionTable != programState().currentQuestionTable
+        || !m_questions->isActive() || m_questions->isEmpty())
         return;
-    runStep(this, [this] {
-        const AnswerSelection selected = programState().testRecord.answerSheet.selection(currentQuestionNumber());
+    runStep(this, [this, &record] {
+        const AnswerSelection selected = record.answerSheet.selection(currentQuestionNumber());
         for (int i = 1; i <= 4; ++i)
             setAnswerBoxColour(i, selected[size_t(i - 1)] ? aqua : QColor(Qt::white));
     });

@@ -6,8 +6,6 @@
 #include "ctexercise/UTrToka.h"
 #include "app/WelcomePanel.h"
 #include "app/Zastav.h"
-#include "phasing/UFasa.h"
-#include "testing/UOthtot.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
@@ -19,6 +17,8 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "phasing/UFasa.h"
+#include "testing/ProtocolText.h"
+#include "testing/TestRecord.h"
 #include "testing/UOthtot.h"
 #include "widgets/BmpPicture.h"
 #include "widgets/Calculator.h"
@@ -42,7 +42,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -302,6 +301,7 @@ void TFTarvoIB::buildLayout()
 
     connect(themeList, &QComboBox::editTextChanged, this, &TFTarvoIB::themeSelection);
     connect(helpButton, &QPushButton::clicked, this, &TFTarvoIB::helpCommand);
+    bindHelpKey(this, [this] { helpCommand(); });
     connect(closeButton, &QPushButton::clicked, this, &TFTarvoIB::exitCommand);
     connect(searchBox, &QLineEdit::textChanged, this, &TFTarvoIB::searchByNumber);
     connect(graphicMode, &QCheckBox::clicked, this, &TFTarvoIB::graphicModeClick);
@@ -392,7 +392,7 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
     const bool connected = runStep(this, [this] { openMainConnection(); });
     modeCaption->setText(QStringLiteral("Обучение"));
     state.workMode = WorkMode::Start;
-    state.startDate = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    state.startDate = protocolDate(QDate::currentDate());
     state.currentQuestionTable = defaultTable;
     if (!connected)
         return;
@@ -509,7 +509,7 @@ void TFTarvoIB::applyViewPreset()
 
 void TFTarvoIB::applyLearningPreset()
 {
-    programState().testRecord.learning.reset();  // learning is graded on the answers of this period only
+    testRecord().learning.reset();  // learning is graded on the answers of this period only
     m_learningMarks = {};
     applyModePreset({WorkMode::Learning, true, QStringLiteral("Обучение"), false, true});
 }
@@ -560,6 +560,8 @@ void TFTarvoIB::applyPictureRule()
 
 void TFTarvoIB::themeSelection(const QString &text)
 {
+    if (testRecord().isActive())
+        return;  // a registered test keeps its theme
     ProgramState &state = programState();
     if (!postPendingQuestion()) {
         // The theme stays; so does the list's text.
@@ -568,6 +570,8 @@ void TFTarvoIB::themeSelection(const QString &text)
         return;
     }
     runStep(this, [&] {
+        m_questions->close();
+        m_questions->setFilter(QString());  // a graded test's selection belongs to its own theme
         if (!m_catalogue->isActive())
             m_catalogue->open();
         m_catalogue->close();
@@ -596,17 +600,21 @@ int TFTarvoIB::helpContext() const
 
 void TFTarvoIB::viewCommand()
 {
+    if (!mayLeaveTest())
+        return;
     applyViewPreset();
 }
 
 void TFTarvoIB::learningCommand()
 {
+    if (!mayLeaveTest())
+        return;
     applyLearningPreset();
 }
 
 void TFTarvoIB::tipsCommand()
 {
-    if (!postPendingQuestion())
+    if (!mayLeaveTest() || !postPendingQuestion())
         return;
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
@@ -626,7 +634,7 @@ void TFTarvoIB::phasingCommand()
 
 void TFTarvoIB::currentTransformerCommand()
 {
-    if (!postPendingQuestion())
+    if (!mayLeaveTest() || !postPendingQuestion())
         return;
     if (!runStep(this, [this] { lockStep(); }))
         return;
@@ -639,11 +647,18 @@ void TFTarvoIB::protocolCommand()
 {
     if (!postPendingQuestion())
         return;
-    for (DbMemo *box : answerBoxes)
-        box->setEnabled(true);
-    themeList->setEnabled(true);
-    setAnswerBoxesColour(Qt::white);
-    if (programState().editingUnlocked && !runStep(this, [this] { setViewsReadOnly(true); }))
+    const TestRecord &record = testRecord();
+    // A run on screen keeps its answer colours, a graded run its disabled answers, and a test
+    // from "Продолжить" on its theme and its view, which the set-up made read-only.
+    const bool testing = programState().workMode == WorkMode::Testing;
+    if (!testing || record.phase != RunPhase::Graded)
+        for (DbMemo *box : answerBoxes)
+            box->setEnabled(true);
+    if (!testing || (record.phase != RunPhase::Running && record.phase != RunPhase::Graded))
+        setAnswerBoxesColour(Qt::white);
+    themeList->setEnabled(!record.isActive());
+    if (!record.isActive() && programState().editingUnlocked
+        && !runStep(this, [this] { setViewsReadOnly(true); }))
         return;
     (new TFOthtot(this))->show();
 }
@@ -661,6 +676,8 @@ void TFTarvoIB::databaseAccessCommand()
 
 void TFTarvoIB::editTipsCommand()
 {
+    if (!mayLeaveTest())
+        return;
     if (!passwordCheck())
         return;
     editingDisplay();
@@ -669,7 +686,7 @@ void TFTarvoIB::editTipsCommand()
 
 void TFTarvoIB::editCtSchemesCommand()
 {
-    if (!postPendingQuestion())
+    if (!mayLeaveTest() || !postPendingQuestion())
         return;
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
@@ -681,7 +698,7 @@ void TFTarvoIB::editCtSchemesCommand()
 
 void TFTarvoIB::themesCommand()
 {
-    if (!postPendingQuestion())
+    if (!mayLeaveTest() || !postPendingQuestion())
         return;
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
@@ -691,7 +708,7 @@ void TFTarvoIB::themesCommand()
 
 void TFTarvoIB::questionEditingCommand()
 {
-    if (!postPendingQuestion())
+    if (!mayLeaveTest() || !postPendingQuestion())
         return;
     if (!programState().editingUnlocked)
         TPasswordDlg::ask(this);
@@ -837,6 +854,13 @@ bool TFTarvoIB::closeOtherWindows()
 void TFTarvoIB::closeEvent(QCloseEvent *event)
 {
     const bool orderly = shutdownRequested();
+    if (orderly) {
+        if (testRecord().isActive())
+            abandonTestRun();
+    } else if (!mayLeaveTest()) {
+        event->ignore();
+        return;
+    }
     // The other windows first: one that keeps itself open (Cancel) keeps the program open.
     if (!closeOtherWindows() && !orderly) {
         event->ignore();

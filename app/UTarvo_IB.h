@@ -52,6 +52,7 @@ public:
     // Posts a pending question edit (as a move would) before a command reopens the question view;
     // false, with the message shown, when the post failed and the command must not go on.
     bool postPendingQuestion();
+    void applyQuestionSelection();  // the drawn questions of the registered test
     void applyViewPreset();
     void applyLearningPreset();
     struct ModePreset {
@@ -94,6 +95,13 @@ public:
     void answerClick(int answer);  // answer 1 .. 4
     void resultClick();            // "Результат", also at the end of the time limit
     void clockTick();              // one second of the clock
+    // The one place where a run ends (by "Результат" or the time limit) and is graded.
+    void finishTestRun();
+    // The one place where a registered or running test is given up; no grade is recorded.
+    void abandonTestRun();
+    // Before a command that would reopen the question view during a test: asks whether to
+    // abandon the test. True when the command may go on.
+    bool mayLeaveTest();
 
     // Question browsing and editing.
     void afterMove();

@@ -158,6 +158,7 @@ void TFTrToka::buildLayout()
     help->setObjectName(QStringLiteral("BitBtn1"));
     help->setGeometry(8, 464, 82, 28);
     connect(help, &QPushButton::clicked, this, &TFTrToka::BitBtn1Click);
+    bindHelpKey(this, [this] { BitBtn1Click(); });
 
     m_count = new QLineEdit(this);
     m_count->setObjectName(QStringLiteral("Edit5"));

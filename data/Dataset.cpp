@@ -57,6 +57,9 @@ struct Dataset::Private {
     QString tableName;
     QString orderBy;
     QString filter;
+    QString numberField;  // set: the filter's numbers are picked on this side
+    QSet<int> numbers;
+    int numberColumn = -1;  // of the number field among the selected columns
     bool readOnly = false;
 
     State state = State::Inactive;
@@ -81,6 +84,14 @@ struct Dataset::Private {
     std::unique_ptr<FirebirdQuery> lockQuery;  // the same, locking the row until the change is committed
     qint64 blobReads = 0;
 
+    bool picked(const QVariantList &values) const
+    {
+        if (numberColumn < 0)
+            return true;
+        bool whole = false;
+        const int number = values.at(numberColumn).toString().trimmed().toInt(&whole);
+        return whole && numbers.contains(number);
+    }
     bool allFetched() const { return !select || !select->isCursorOpen(); }
     Row rowFrom(const QVariantList &values) const
     {
@@ -140,6 +151,15 @@ QString Dataset::orderBy() const
 void Dataset::setFilter(const QString &rowCondition)
 {
     d->filter = rowCondition;
+    d->numberField.clear();
+    d->numbers.clear();
+}
+
+void Dataset::setFilter(const QString &rowCondition, const QString &numberField, const QSet<int> &numbers)
+{
+    d->filter = rowCondition;
+    d->numberField = numberField.toUpper();
+    d->numbers = numbers;
 }
 
 QString Dataset::filter() const
@@ -197,16 +217,21 @@ void Dataset::open()
     QStringList shortNames{QStringLiteral("RDB$DB_KEY")};
     QStringList blobNames;
     QList<int> blobFields;
+    int numberColumn = -1;
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).blob) {
             blobNames.append(quotedField(fields.at(i).name));
             blobFields.append(i);
         } else {
+            if (fields.at(i).name == d->numberField)
+                numberColumn = int(shortNames.size());
             shortNames.append(quotedField(fields.at(i).name));
         }
     }
+    if (!d->numberField.isEmpty() && numberColumn < 0)
+        throw DatabaseError(QStringLiteral("Поле «%1» не найдено в таблице «%2».").arg(d->numberField, d->tableName));
     QString sql = QStringLiteral("SELECT ") + shortNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table;
-    if (!d->filter.trimmed().isEmpty())
+    if (numberColumn < 0 && !d->filter.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE (") + d->filter + u')';
     if (!d->orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + quotedField(d->orderBy);
@@ -227,10 +252,12 @@ void Dataset::open()
             connection, QStringLiteral("SELECT ") + blobNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
                             + QStringLiteral(" WHERE RDB$DB_KEY = ?"));
     select->open();
+    d->numberColumn = numberColumn;
     QList<QVariantList> firstRows;
     QVariantList values;
     while (firstRows.size() < FirstBatch && select->fetch(values))
-        firstRows.append(values);
+        if (d->picked(values))
+            firstRows.append(values);
 
     beginResetModel();
     d->fields = fields;
@@ -317,7 +344,8 @@ bool Dataset::fetchRows(int count)
     QList<Row> fetched;
     QVariantList values;
     while ((count < 0 || fetched.size() < count) && d->select->fetch(values))
-        fetched.append(d->rowFrom(values));
+        if (d->picked(values))
+            fetched.append(d->rowFrom(values));
     if (fetched.isEmpty())
         return false;
     const int first = int(d->rows.size());

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +29,10 @@ public:
     void setOrderBy(const QString &field);   // e.g. "ID"; empty: the server's order
     QString orderBy() const;
     void setFilter(const QString &rowCondition);  // used as the select's WHERE; empty: all rows
+    // A row condition that only names whole numbers of one field ("NOM=7or NOM =3"): filter()
+    // gives its text, but the rows are picked as they arrive, by the field read as a whole number,
+    // instead of the server comparing every row with each number in turn.
+    void setFilter(const QString &rowCondition, const QString &numberField, const QSet<int> &numbers);
     QString filter() const;
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;

@@ -101,6 +101,7 @@ TFFasa::TFFasa(QWidget *parent)
     analysis->setPalette(analysisColours);
     auto *close = stripButton(this, "SpeedButton5", QStringLiteral("Закрыть"), closeButtonPicture(), 542);
     connect(help, &QToolButton::clicked, this, &TFFasa::SpeedButton1Click);
+    bindHelpKey(this, [this] { SpeedButton1Click(); });
     connect(analysis, &QToolButton::clicked, this, &TFFasa::SpeedButton2Click);
     connect(close, &QToolButton::clicked, this, &QWidget::close);
 

@@ -50,3 +50,12 @@ bool AnswerSheet::verdict(int question) const
     const auto it = m_records.constFind(question);
     return it != m_records.cend() && it->verdict;
 }
+
+int AnswerSheet::rightCount() const
+{
+    int right = 0;
+    for (const Record &record : m_records)
+        if (record.verdict)
+            ++right;
+    return right;
+}

@@ -36,6 +36,8 @@ public:
     AnswerSelection selection(int question) const;
     // A question never clicked counts as wrong.
     bool verdict(int question) const;
+    // Questions of the sheet answered right.
+    int rightCount() const;
 
 private:
     struct Record {

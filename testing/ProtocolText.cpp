@@ -1,12 +1,14 @@
 #include "testing/ProtocolText.h"
 
 #include "data/ProgramState.h"
+#include "testing/TestRecord.h"
 
-ProtocolSource protocolSource(const ProgramState &state)
+#include <QDate>
+
+ProtocolSource protocolSource(const ProgramState &state, const TestRecord &record)
 {
-    const TestRecord &record = state.testRecord;
     ProtocolSource source;
-    source.themeTitle = state.currentThemeTitle;
+    source.themeTitle = record.themeTitle.isEmpty() ? state.currentThemeTitle : record.themeTitle;
     source.surname = record.surname;
     source.givenName = record.givenName;
     source.patronymic = record.patronymic;
@@ -19,6 +21,11 @@ ProtocolSource protocolSource(const ProgramState &state)
     source.registrationNumber = record.registrationNumber;
     source.date = state.startDate;
     return source;
+}
+
+QString protocolDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 QStringList protocolLines(const ProtocolSource &source)

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+class QDate;
+
 struct ProgramState;
+struct TestRecord;
 
 // What the protocol of a test shows.
 struct ProtocolSource {
@@ -14,8 +17,11 @@ struct ProtocolSource {
     QString date;
 };
 
-// The latest test as the program-wide state holds it.
-ProtocolSource protocolSource(const ProgramState &state);
+// The latest test as the program-wide state holds it; a registered test names its own theme.
+ProtocolSource protocolSource(const ProgramState &state, const TestRecord &record);
+
+// The protocol's date, dd.mm.yyyy whatever the system locale.
+QString protocolDate(const QDate &date);
 
 // The 34 lines of the protocol; the labels are padded so that the values begin in one column.
 QStringList protocolLines(const ProtocolSource &source);

@@ -9,11 +9,16 @@ void resetForTestSetup(TestRecord &record)
     record.clock.reset();
     record.answerSheet.reset();
     record.correctCount = 0;
+    record.phase = RunPhase::None;
 }
 
 void prepareTest(TestRecord &record, const TestSettings &settings, const QString &countText,
-                 int questionCount, QRandomGenerator &random)
+                 int questionCount, const QString &themeTitle, const QString &questionTable,
+                 QRandomGenerator &random)
 {
+    record.phase = RunPhase::Registered;
+    record.themeTitle = themeTitle;
+    record.questionTable = questionTable;
     record.countText = countText;
     record.timeLimitMinutes = settings.timeLimitMinutes;
     record.timeLimitApplies = settings.timeLimitApplies;
@@ -26,6 +31,19 @@ void prepareTest(TestRecord &record, const TestSettings &settings, const QString
     record.protocolCount.clear();
     record.protocolCorrect.clear();
     record.protocolTime.clear();
+}
+
+bool startTest(TestRecord &record)
+{
+    if (record.phase != RunPhase::Registered)
+        return false;
+    record.phase = RunPhase::Running;
+    return true;
+}
+
+bool acceptsAnswers(const TestRecord &record)
+{
+    return record.phase == RunPhase::Running;
 }
 
 ClockTickOutcome tickClock(TestRecord &record, WorkMode mode)
@@ -43,16 +61,26 @@ ClockTickOutcome tickClock(TestRecord &record, WorkMode mode)
 
 std::optional<QString> finishTest(TestRecord &record)
 {
-    record.correctCount = 0;
-    for (const int number : std::as_const(record.drawnNumbers))
-        if (record.answerSheet.verdict(number))
-            ++record.correctCount;
+    record.phase = RunPhase::Graded;
+    if (record.drawnNumbers.isEmpty()) {
+        record.correctCount = record.answerSheet.rightCount();
+    } else {
+        record.correctCount = 0;
+        for (const int number : std::as_const(record.drawnNumbers))
+            if (record.answerSheet.verdict(number))
+                ++record.correctCount;
+    }
     const std::optional<QString> grade = gradeFor(record.correctCount, record.testQuestionCount);
     record.protocolGrade = grade.value_or(QString());
     record.protocolCount = record.countText;
     record.protocolCorrect = QString::number(record.correctCount);
     record.protocolTime = record.clock.text();
     return grade;
+}
+
+void abandonTest(TestRecord &record)
+{
+    record.phase = RunPhase::None;
 }
 
 LearningCheck checkLearningAnswer(TestRecord &record, const AnswerSelection &selected,

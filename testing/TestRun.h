@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ProgramState.h"
+#include "testing/TestRecord.h"
 #include "testing/TestSettings.h"
 
 #include <QString>
@@ -9,13 +10,21 @@
 class QRandomGenerator;
 
 // Before the registration window opens: no time limit, clock and elapsed time at 0, a fresh
-// answer sheet and correct count.
+// answer sheet and correct count, and no registration (a start click starts nothing).
 void resetForTestSetup(TestRecord &record);
 
 // "Продолжить" with checked settings: draws the questions of the test from 1 .. questionCount
-// and makes the row condition. The results of an earlier test are cleared.
+// and makes the row condition; the test is registered on the theme and table given. The results
+// of an earlier test are cleared.
 void prepareTest(TestRecord &record, const TestSettings &settings, const QString &countText,
-                 int questionCount, QRandomGenerator &random);
+                 int questionCount, const QString &themeTitle, const QString &questionTable,
+                 QRandomGenerator &random);
+
+// The start click of a registered test; false when no test is registered.
+bool startTest(TestRecord &record);
+
+// Whether an answer click changes the answer sheet: only while the run goes on.
+bool acceptsAnswers(const TestRecord &record);
 
 struct ClockTickOutcome {
     bool endsRun = false;         // the time limit of a test is reached
@@ -24,10 +33,14 @@ struct ClockTickOutcome {
 // One second of the clock.
 ClockTickOutcome tickClock(TestRecord &record, WorkMode mode);
 
-// End of a test run: the verdicts of the drawn questions are counted and graded, and the
-// protocol takes the count as typed, the correct count, the time and the grade (empty when
-// nothing was drawn). Returns the grade.
+// End of a test run, by "Результат" or the time limit: the verdicts of the questions of the run
+// (the drawn ones, or every question answered when all were asked) are counted and graded, and
+// the protocol takes the count as typed, the correct count, the time and the grade (empty when
+// nothing was drawn). The run is final afterwards. Returns the grade.
 std::optional<QString> finishTest(TestRecord &record);
+
+// A registered or running test given up: no grade is recorded and a start click starts nothing.
+void abandonTest(TestRecord &record);
 
 struct LearningCheck {
     bool right = false;

@@ -25,8 +25,8 @@ QString notWholeNumber(const QString &field)
 
 TestSettingsCheck checkTestSettings(const TestSettingsInput &input)
 {
-    static const QString countField = QStringLiteral("Количество вопросов:");
-    static const QString minutesField = QStringLiteral("Время тестирования (мин):");
+    static const QString countField = QStringLiteral("Количество вопросов");
+    static const QString minutesField = QStringLiteral("Время тестирования (мин)");
 
     const std::optional<int> count = wholeNumber(input.countText);
     if (!count)

@@ -3,6 +3,7 @@
 #include "data/ProgramState.h"
 #include "rtf/RtfWriter.h"
 #include "testing/ProtocolText.h"
+#include "testing/TestRecord.h"
 #include "widgets/ErrorBox.h"
 
 #include <QFileDialog>
@@ -78,7 +79,7 @@ TFOthtot::TFOthtot(QWidget *parent)
 
 void TFOthtot::FormCreate()
 {
-    m_lines = protocolLines(protocolSource(programState()));
+    m_lines = protocolLines(protocolSource(programState(), testRecord()));
     RichEdit1->clear();
     RichEdit1->setTextColor(QColor(0, 0, 128));
     RichEdit1->setPlainText(m_lines.join(u'\n'));

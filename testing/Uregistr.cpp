@@ -34,7 +34,7 @@ TFRegistr::TFRegistr(const QString &themeText, QWidget *parent)
     setWindowTitle(QStringLiteral("Регистрация "));
     buildLayout();
 
-    TestRecord &record = programState().testRecord;
+    TestRecord &record = testRecord();
     const std::pair<QLineEdit *, QString TestRecord::*> particulars[] = {
         {surnameEdit, &TestRecord::surname},         {givenNameEdit, &TestRecord::givenName},
         {patronymicEdit, &TestRecord::patronymic},   {placeOfWorkEdit, &TestRecord::placeOfWork},
@@ -45,6 +45,7 @@ TFRegistr::TFRegistr(const QString &themeText, QWidget *parent)
     }
     connect(timeLimitBox, &QCheckBox::clicked, this, [&record](bool checked) { record.timeLimitApplies = checked; });
     connect(helpButton, &QPushButton::clicked, this, &TFRegistr::HelpClick);
+    bindHelpKey(this, [this] { HelpClick(); });
     connect(continueButton, &QPushButton::clicked, this, &TFRegistr::ContinueClick);
     connect(cancelButton, &QPushButton::clicked, this, &TFRegistr::CancelClick);
 
@@ -107,7 +108,7 @@ void TFRegistr::buildLayout()
 
 void TFRegistr::FormShow(const QString &themeText)
 {
-    TestRecord &record = programState().testRecord;
+    TestRecord &record = testRecord();
     timeLimitBox->setChecked(false);
     themeBox->setText(themeText);
     themeBox->setCursorPosition(0);
@@ -146,8 +147,8 @@ void TFRegistr::ContinueClick()
         return;
     }
     state.workMode = WorkMode::Testing;
-    prepareTest(state.testRecord, *check.settings, countEdit->text(), state.questionCount,
-                *QRandomGenerator::global());
+    prepareTest(testRecord(), *check.settings, countEdit->text(), state.questionCount, state.currentThemeTitle,
+                state.currentQuestionTable, *QRandomGenerator::global());
     m_outcome = Outcome::Continued;
     accept();
 }

@@ -2,6 +2,7 @@
 #include "data/Connection.h"
 #include "data/Dataset.h"
 #include "data/ProgramState.h"
+#include "testing/TestRecord.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
 #include "support/MessageBoxAnswerer.h"
@@ -76,6 +77,7 @@ QVariant columnOf(Connection &connection, const QString &column, const QString &
 void resetProgramState()
 {
     programState() = ProgramState();
+    testRecord() = TestRecord();
 }
 
 // Question editing without the dialog: the flag as a right password leaves it.

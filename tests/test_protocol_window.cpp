@@ -1,8 +1,14 @@
 // The protocol window: its text, saving as RTF (read back with unrtf), the overwrite question and
 // printing to a PDF file (read back with pdftotext).
+#include "app/UTarvo_IB.h"
 #include "data/ProgramState.h"
 #include "support/ModalDialogs.h"
+#include "support/TestDatabase.h"
+#include "testing/TestRecord.h"
 #include "testing/UOthtot.h"
+
+#include <QAction>
+#include <QDate>
 
 #include <QFile>
 #include <QFileDialog>
@@ -50,6 +56,9 @@ class ProtocolWindowTest : public QObject {
 private slots:
     void init();
     void windowShowsTheLines();
+    void dateOfTheMainWindow();
+    void dateIgnoresTheLocale_data();
+    void dateIgnoresTheLocale();
     void textIsComposedOnceWhenOpened();
     void savedFileReadsBackAsTheLines();
     void fileNameGetsRtfOnce_data();
@@ -71,7 +80,8 @@ void ProtocolWindowTest::init()
     state = ProgramState{};
     state.currentThemeTitle = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
     state.startDate = QStringLiteral("16.12.2026");
-    TestRecord &r = state.testRecord;
+    TestRecord &r = testRecord();
+    r = TestRecord{};
     r.surname = QStringLiteral("Иванов");
     r.givenName = QStringLiteral("Пётр");
     r.patronymic = QString();
@@ -100,10 +110,43 @@ void ProtocolWindowTest::windowShowsTheLines()
     QCOMPARE(shown[23], QStringLiteral("            Время тестирования (Мин.):         10:0"));
 }
 
+// The date line of a protocol opened from the main window; the next test runs it under other locales.
+void ProtocolWindowTest::dateOfTheMainWindow()
+{
+    TestDatabase db(1);
+    TFTarvoIB main(db.directory());
+    main.actionProtocol->trigger();
+    auto *protocol = main.findChild<TFOthtot *>();
+    QVERIFY(protocol);
+    QCOMPARE(protocol->lines().value(33),
+             QStringLiteral("                ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+void ProtocolWindowTest::dateIgnoresTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << "C";
+    QTest::newRow("Russian") << "ru_RU.UTF-8";
+    QTest::newRow("American") << "en_US.UTF-8";
+}
+
+void ProtocolWindowTest::dateIgnoresTheLocale()
+{
+    QFETCH(QString, locale);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"})
+        environment.insert(QString::fromLatin1(variable), locale);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("dateOfTheMainWindow")});
+    QVERIFY(child.waitForFinished(120000));
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+}
+
 void ProtocolWindowTest::textIsComposedOnceWhenOpened()
 {
     TFOthtot window;
-    programState().testRecord.surname = QStringLiteral("Сидоров");
+    testRecord().surname = QStringLiteral("Сидоров");
     QVERIFY(window.RichEdit1->toPlainText().contains(QStringLiteral("Иванов")));
     TFOthtot second;
     QVERIFY(second.RichEdit1->toPlainText().contains(QStringLiteral("Сидоров")));

@@ -1,5 +1,6 @@
 // The registration window: opening, particulars, the settings check and the draw it starts.
 #include "data/ProgramState.h"
+#include "testing/TestRecord.h"
 #include "support/ModalDialogs.h"
 #include "testing/Uregistr.h"
 #include "widgets/HelpViewer.h"
@@ -43,13 +44,14 @@ private:
 void RegistrationTest::init()
 {
     programState() = ProgramState{};
+    testRecord() = TestRecord();
     programState().workMode = WorkMode::Testing;
     programState().questionCount = 12;
 }
 
 void RegistrationTest::openingClearsParticularsAndShowsSettings()
 {
-    TestRecord &record = programState().testRecord;
+    TestRecord &record = testRecord();
     record.surname = QStringLiteral("Петров");
     record.position = QStringLiteral("мастер");
     record.timeLimitApplies = true;
@@ -87,7 +89,7 @@ void RegistrationTest::particularsAreCopiedAtEveryChange()
     TFRegistr window(theme);
     auto *box = window.findChild<QLineEdit *>(edit);
     QVERIFY(box);
-    const TestRecord &record = programState().testRecord;
+    const TestRecord &record = testRecord();
     const QString *fields[] = {&record.surname, &record.givenName, &record.patronymic,
                                &record.placeOfWork, &record.position};
     typeText(box, QStringLiteral("Ив"));
@@ -107,8 +109,8 @@ void RegistrationTest::badSettingsAreRefused_data()
     QTest::addColumn<QString>("minutes");
     QTest::addColumn<bool>("limit");
     QTest::addColumn<QString>("field");
-    const QString count = QStringLiteral("Количество вопросов:");
-    const QString time = QStringLiteral("Время тестирования (мин):");
+    const QString count = QStringLiteral("«Количество вопросов»");  // named without the colon
+    const QString time = QStringLiteral("«Время тестирования (мин)»");
     QTest::newRow("count abc") << "abc" << "10" << false << count;
     QTest::newRow("count -3") << "-3" << "10" << false << count;
     QTest::newRow("count empty") << "" << "10" << false << count;
@@ -124,7 +126,7 @@ void RegistrationTest::badSettingsAreRefused()
     QFETCH(QString, minutes);
     QFETCH(bool, limit);
     QFETCH(QString, field);
-    TestRecord &record = programState().testRecord;
+    TestRecord &record = testRecord();
     record.drawnNumbers = {4, 5};
     record.questionFilter = QStringLiteral("NOM=4or NOM =5");
     record.timeLimitMinutes = 7;
@@ -160,7 +162,7 @@ void RegistrationTest::tableWithoutQuestionsIsRefused()
     QVERIFY2(message.contains(QStringLiteral("нет вопросов")), qPrintable(message));
     QVERIFY(window.isVisible());
     QCOMPARE(window.outcome(), TFRegistr::Outcome::Closed);
-    QVERIFY(programState().testRecord.drawnNumbers.isEmpty());
+    QVERIFY(testRecord().drawnNumbers.isEmpty());
 }
 
 void RegistrationTest::continueDrawsTheQuestions_data()
@@ -196,7 +198,7 @@ void RegistrationTest::continueDrawsTheQuestions()
 
     QCOMPARE(window.outcome(), TFRegistr::Outcome::Continued);
     QVERIFY(!window.isVisible());
-    const TestRecord &record = programState().testRecord;
+    const TestRecord &record = testRecord();
     QCOMPARE(programState().workMode, WorkMode::Testing);
     QCOMPARE(record.countText, count);
     QCOMPARE(record.testQuestionCount, drawn);
@@ -223,10 +225,10 @@ void RegistrationTest::cancelAndCloseBox()
         QCOMPARE(window.outcome(), TFRegistr::Outcome::Cancelled);
         QVERIFY(!window.isVisible());
         QCOMPARE(programState().workMode, WorkMode::View);
-        QVERIFY(programState().testRecord.questionFilter.isEmpty());
+        QVERIFY(testRecord().questionFilter.isEmpty());
     }
     programState().workMode = WorkMode::Testing;
-    const QString firstNumber = programState().testRecord.registrationNumber;
+    const QString firstNumber = testRecord().registrationNumber;
     QTest::qWait(1100);  // the next identifier is made a second later
     TFRegistr window(theme);
     QVERIFY(window.registrationNumberBox->text() != firstNumber);
@@ -234,7 +236,7 @@ void RegistrationTest::cancelAndCloseBox()
     window.close();
     QCOMPARE(window.outcome(), TFRegistr::Outcome::Closed);
     QCOMPARE(programState().workMode, WorkMode::Testing);
-    QVERIFY(programState().testRecord.questionFilter.isEmpty());
+    QVERIFY(testRecord().questionFilter.isEmpty());
 }
 
 void RegistrationTest::helpOpensItsTopic()

@@ -3,8 +3,11 @@
 #include "app/WelcomePanel.h"
 #include "data/Dataset.h"
 #include "data/ProgramState.h"
+#include "data/Schema.h"
+#include "data/Statement.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
+#include "testing/TestRecord.h"
 #include "testing/UOthtot.h"
 #include "testing/Uregistr.h"
 #include "widgets/DataControls.h"
@@ -66,17 +69,63 @@ int currentNumber(const TFTarvoIB &window)
     return window.questions()->value(QStringLiteral("NOM")).toString().toInt();
 }
 
+const QString defaultTheme = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
+const QString abandonQuestion = QStringLiteral("Прервать тестирование? Результат не будет записан.");
+
+// A second theme, "Автоматика" (table Z_AUTO), with as many questions as the default one, so that
+// the drawn numbers exist in both.
+void addSecondTheme(TestDatabase &db, int questions)
+{
+    Statement(db.connection(), questionTableCreateStatement(QStringLiteral("Z_AUTO"))).execute();
+    db.connection().commit();
+    TestDatabase::addQuestions(db.connection(), QStringLiteral("Z_AUTO"), questions);
+    Statement(db.connection(), QStringLiteral("insert into TARVO_T (FAIL, TEMA, ID) values (?, ?, ?)"))
+        .execute({QStringLiteral("Z_AUTO"), QStringLiteral("Автоматика"), QStringLiteral("1")});
+    db.connection().commit();
+}
+
+// Answers every question of the view with answer 1, the right one in the test databases.
+void answerAllRight(TFTarvoIB &window)
+{
+    press(window, RecordNavigator::First);
+    for (int row = 0, rows = window.questions()->recordCount(); row < rows; ++row) {
+        clickAnswer(window, 1);
+        press(window, RecordNavigator::Next);
+    }
+}
+
+QStringList protocolOf(TFTarvoIB &window)
+{
+    window.actionProtocol->trigger();
+    const QList<TFOthtot *> protocols = window.findChildren<TFOthtot *>();
+    TFOthtot *protocol = protocols.isEmpty() ? nullptr : protocols.last();
+    if (!protocol)
+        return {};
+    const QStringList lines = protocol->lines();
+    delete protocol;
+    return lines;
+}
+
 } // namespace
 
 class TestRunTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { programState() = ProgramState(); }
+    void init()
+    {
+        programState() = ProgramState();
+        testRecord() = TestRecord();
+    }
     void wholeTestThroughTheWindow();
     void cancelledRegistrationLeavesAllQuestions();
     void timeLimitEndsTheRun_data();
     void timeLimitEndsTheRun();
     void learningIsGradedOnItsOwnAnswers();
+    void runStaysBoundToItsRegistration_data();
+    void runStaysBoundToItsRegistration();
+    void closedRegistrationVoidsTheEarlierOne();
+    void gradedRunIsFinal();
+    void allQuestionsCountTheRightAnswers();
 };
 
 void TestRunTest::wholeTestThroughTheWindow()
@@ -87,7 +136,7 @@ void TestRunTest::wholeTestThroughTheWindow()
 
     registerWhenAsked(QStringLiteral("5"), QStringLiteral("10"), false);
     window.actionTesting->trigger();
-    const TestRecord &record = programState().testRecord;
+    const TestRecord &record = testRecord();
     QCOMPARE(programState().workMode, WorkMode::Testing);
     QCOMPARE(window.modeCaption->text(), QStringLiteral("Тестирование"));
     QVERIFY(window.welcomePanel->isVisible());
@@ -210,7 +259,7 @@ void TestRunTest::timeLimitEndsTheRun()
     QVERIFY(!window.resultButton->isEnabled());
     QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
     QCOMPARE(window.clockLabel->text(), QStringLiteral("%1:0").arg(minutes));
-    QCOMPARE(programState().testRecord.protocolTime, QStringLiteral("%1:0").arg(minutes));
+    QCOMPARE(testRecord().protocolTime, QStringLiteral("%1:0").arg(minutes));
 }
 
 void TestRunTest::learningIsGradedOnItsOwnAnswers()
@@ -222,6 +271,7 @@ void TestRunTest::learningIsGradedOnItsOwnAnswers()
     registerWhenAsked(QStringLiteral("5"), QStringLiteral("10"), false);
     window.actionTesting->trigger();
 
+    answerMessageBox(QMessageBox::Yes);  // the registered test is given up
     window.actionLearning->trigger();
     QCOMPARE(programState().workMode, WorkMode::Learning);
     clickAnswer(window, 1);
@@ -243,13 +293,190 @@ void TestRunTest::learningIsGradedOnItsOwnAnswers()
     QCOMPARE(window.answeredCountBox->text(), QStringLiteral("2"));
     QCOMPARE(window.correctCountBox->text(), QStringLiteral("1"));
     QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
-    QCOMPARE(programState().testRecord.protocolGrade, QString());  // a learning grade is no test result
+    QCOMPARE(testRecord().protocolGrade, QString());  // a learning grade is no test result
 
     window.actionLearning->trigger();  // learning begins again
     QVERIFY(window.gradeBox->text().isEmpty());
     QTest::mouseClick(window.resultButton, Qt::LeftButton);  // nothing selected: question 1 is wrong
     QCOMPARE(window.answeredCountBox->text(), QStringLiteral("1"));
     QCOMPARE(window.correctCountBox->text(), QStringLiteral("0"));
+}
+
+void TestRunTest::runStaysBoundToItsRegistration_data()
+{
+    QTest::addColumn<bool>("started");   // tried after the start click, or before it
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("abandon");   // the answer to the question whether to abandon
+    QTest::newRow("theme before start") << false << "theme" << false;
+    QTest::newRow("theme during run") << true << "theme" << false;
+    QTest::newRow("protocol, then theme") << true << "protocol" << false;
+    QTest::newRow("view before start, kept") << false << "view" << false;
+    QTest::newRow("learning during run, kept") << true << "learning" << false;
+    QTest::newRow("testing again, kept") << true << "testing" << false;
+    QTest::newRow("closing, kept") << true << "close" << false;
+    QTest::newRow("view before start, abandoned") << false << "view" << true;
+    QTest::newRow("learning during run, abandoned") << true << "learning" << true;
+}
+
+void TestRunTest::runStaysBoundToItsRegistration()
+{
+    QFETCH(bool, started);
+    QFETCH(QString, command);
+    QFETCH(bool, abandon);
+    TestDatabase db(12);
+    addSecondTheme(db, 12);
+    TFTarvoIB window(db.directory());
+    window.show();
+    registerWhenAsked(QStringLiteral("5"), QStringLiteral("10"), false);
+    window.actionTesting->trigger();
+    QVERIFY(!window.themeList->isEnabled());
+    if (started)
+        QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+
+    QString question;
+    const bool asks = command != QLatin1String("theme") && command != QLatin1String("protocol");
+    if (asks)
+        answerMessageBox(abandon ? QMessageBox::Yes : QMessageBox::No, &question);
+    if (command == QLatin1String("protocol")) {
+        protocolOf(window);
+        QVERIFY(!window.themeList->isEnabled());
+    }
+    if (command == QLatin1String("theme") || command == QLatin1String("protocol"))
+        window.themeList->setEditText(QStringLiteral("Авт"));  // typed although the list is locked
+    else if (command == QLatin1String("view"))
+        window.actionView->trigger();
+    else if (command == QLatin1String("learning"))
+        window.actionLearning->trigger();
+    else if (command == QLatin1String("testing"))
+        window.actionTesting->trigger();
+    else if (command == QLatin1String("close"))
+        QVERIFY(!window.close());
+    if (asks)
+        QCOMPARE(question, abandonQuestion);
+
+    if (abandon) {
+        QVERIFY(!testRecord().isActive());
+        QVERIFY(programState().workMode != WorkMode::Testing);
+        QVERIFY(window.questions()->filter().isEmpty());
+        QVERIFY(window.themeList->isEnabled());
+        QCOMPARE(testRecord().protocolGrade, QString());  // no grade recorded
+        return;
+    }
+
+    QCOMPARE(programState().workMode, WorkMode::Testing);
+    QCOMPARE(programState().currentQuestionTable, QStringLiteral("MEROVALIX1"));
+    QVERIFY(!window.themeList->isEnabled());
+    QCOMPARE(window.questions()->recordCount(), 5);
+    if (!started)
+        QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    answerAllRight(window);
+    QTest::mouseClick(window.resultButton, Qt::LeftButton);
+    QCOMPARE(window.correctCountBox->text(), QStringLiteral("5"));
+    QCOMPARE(window.gradeBox->text(), QStringLiteral("ОТЛИЧНО"));
+    const QStringList lines = protocolOf(window);
+    QCOMPARE(lines.value(9), QStringLiteral("                ") + defaultTheme);
+    QCOMPARE(lines.value(20), QStringLiteral("            Результат тестирования:            ОТЛИЧНО"));
+    QCOMPARE(lines.value(22), QStringLiteral("            Количество правильных ответов:     5"));
+}
+
+void TestRunTest::closedRegistrationVoidsTheEarlierOne()
+{
+    TestDatabase db(8);
+    TFTarvoIB window(db.directory());
+    window.show();
+    registerWhenAsked(QStringLiteral("3"), QStringLiteral("10"), false);
+    window.actionTesting->trigger();
+    QVERIFY(testRecord().isActive());
+
+    // "Тестирование" again: the registered test is given up, then the new registration window is
+    // closed with Esc.
+    QString question;
+    bool escaped = false;
+    whenModalOpens([&](QWidget *box) {
+        question = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
+        qobject_cast<QMessageBox *>(box)->button(QMessageBox::Yes)->click();
+        whenModalOpens([&](QWidget *modal) {
+            if (qobject_cast<TFRegistr *>(modal)) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+                escaped = true;
+            }
+        });
+    });
+    window.actionTesting->trigger();
+    QCOMPARE(question, abandonQuestion);
+    QVERIFY(escaped);
+    QCOMPARE(programState().workMode, WorkMode::Testing);
+    QVERIFY(!testRecord().isActive());
+    QVERIFY(window.questions()->filter().isEmpty());
+
+    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    QVERIFY(!window.clock->isActive());
+    QVERIFY(!window.resultButton->isEnabled());
+    QVERIFY(window.welcomePanel->isVisible());
+    QCOMPARE(window.questions()->recordCount(), 8);
+    window.resultClick();
+    QVERIFY(window.gradeBox->text().isEmpty());
+    QCOMPARE(testRecord().protocolGrade, QString());
+}
+
+void TestRunTest::gradedRunIsFinal()
+{
+    TestDatabase db(6);
+    TFTarvoIB window(db.directory());
+    window.show();
+    registerWhenAsked(QStringLiteral("3"), QStringLiteral("10"), false);
+    window.actionTesting->trigger();
+    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    press(window, RecordNavigator::First);
+    const int answered = currentNumber(window);
+    clickAnswer(window, 1);
+    QTest::mouseClick(window.resultButton, Qt::LeftButton);
+    QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
+    const QStringList before = protocolOf(window);
+    QCOMPARE(before.value(22), QStringLiteral("            Количество правильных ответов:     1"));
+
+    for (DbMemo *box : window.answerBoxes)
+        QVERIFY(!box->isEnabled());
+    press(window, RecordNavigator::First);
+    for (int row = 0; row < 3; ++row) {
+        const int number = currentNumber(window);
+        const QList<QColor> shown = colours(window);
+        QCOMPARE(shown[0], number == answered ? aqua : white);
+        for (int answer = 1; answer <= 4; ++answer) {
+            clickAnswer(window, answer);
+            window.answerClick(answer);  // also past the disabled box
+        }
+        QCOMPARE(colours(window), shown);
+        QCOMPARE(testRecord().answerSheet.isSelected(number, 0), number == answered);
+        press(window, RecordNavigator::Next);
+    }
+    window.resultClick();
+    QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
+    QCOMPARE(window.correctCountBox->text(), QStringLiteral("1"));
+    QCOMPARE(protocolOf(window), before);
+}
+
+void TestRunTest::allQuestionsCountTheRightAnswers()
+{
+    TestDatabase db(6);
+    TFTarvoIB window(db.directory());
+    window.show();
+    registerWhenAsked(QStringLiteral("0"), QStringLiteral("10"), false);
+    window.actionTesting->trigger();
+    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    QCOMPARE(window.questions()->recordCount(), 6);
+    press(window, RecordNavigator::First);
+    clickAnswer(window, 1);
+    press(window, RecordNavigator::Next);
+    clickAnswer(window, 1);
+    press(window, RecordNavigator::Next);
+    clickAnswer(window, 2);  // wrong
+    QTest::mouseClick(window.resultButton, Qt::LeftButton);
+    QCOMPARE(window.correctCountBox->text(), QStringLiteral("2"));
+    QVERIFY(window.gradeBox->text().isEmpty());  // nothing drawn: no grade
+    const QStringList lines = protocolOf(window);
+    QCOMPARE(lines.value(21), QStringLiteral("            Количество вопросов:               0"));
+    QCOMPARE(lines.value(22), QStringLiteral("            Количество правильных ответов:     2"));
 }
 
 QTEST_MAIN(TestRunTest)

@@ -39,7 +39,8 @@ private slots:
     void clockText();
     void gaugeForHugeBudgetFitsInt();
     void finishTestCountsDrawnQuestionsOnly();
-    void finishTestWithNothingDrawnGivesNoGrade();
+    void finishTestOverAllQuestionsCountsTheRightOnes();
+    void runPhases();
     void learningIsGradedOnItsOwnAnswers();
     void protocolLines();
     void protocolLinesWithoutPatronymic();
@@ -117,8 +118,8 @@ void TestingLogicTest::settingsCheck_data()
     QTest::addColumn<int>("questionCount");
     QTest::addColumn<int>("timeLimit");
 
-    const QString count = QStringLiteral("Количество вопросов:");
-    const QString time = QStringLiteral("Время тестирования (мин):");
+    const QString count = QStringLiteral("«Количество вопросов»");  // named without the colon
+    const QString time = QStringLiteral("«Время тестирования (мин)»");
     QTest::newRow("defaults") << "10" << "10" << false << QString() << 10 << 10;
     QTest::newRow("with limit") << "20" << "75" << true << QString() << 20 << 75;
     QTest::newRow("count 0") << "0" << "10" << false << QString() << 0 << 10;
@@ -272,7 +273,8 @@ void TestingLogicTest::timeLimit()
     TestRecord record;
     resetForTestSetup(record);
     QRandomGenerator random(1);
-    prepareTest(record, TestSettings{5, minutes, true}, QStringLiteral("5"), 20, random);
+    prepareTest(record, TestSettings{5, minutes, true}, QStringLiteral("5"), 20,
+                QStringLiteral("Тема"), QStringLiteral("MEROVALIX1"), random);
     QCOMPARE(record.timeBudgetSeconds, qint64(minutes) * 60);
 
     int endedAt = 0, redAt = 0;
@@ -296,7 +298,8 @@ void TestingLogicTest::clockWithoutLimitNeverEndsRun()
 {
     TestRecord record;
     QRandomGenerator random(1);
-    prepareTest(record, TestSettings{5, 1, false}, QStringLiteral("5"), 20, random);
+    prepareTest(record, TestSettings{5, 1, false}, QStringLiteral("5"), 20,
+                QStringLiteral("Тема"), QStringLiteral("MEROVALIX1"), random);
     for (int tick = 0; tick < 200; ++tick) {
         const ClockTickOutcome outcome = tickClock(record, WorkMode::Testing);
         QVERIFY(!outcome.endsRun);
@@ -305,7 +308,8 @@ void TestingLogicTest::clockWithoutLimitNeverEndsRun()
     QCOMPARE(record.elapsedSeconds, 0);
 
     // A limit that applies ends only a test, not learning.
-    prepareTest(record, TestSettings{5, 1, true}, QStringLiteral("5"), 20, random);
+    prepareTest(record, TestSettings{5, 1, true}, QStringLiteral("5"), 20,
+                QStringLiteral("Тема"), QStringLiteral("MEROVALIX1"), random);
     record.clock.reset();
     for (int tick = 0; tick < 200; ++tick)
         QVERIFY(!tickClock(record, WorkMode::Learning).endsRun);
@@ -339,11 +343,11 @@ void TestingLogicTest::gaugeForHugeBudgetFitsInt()
 
 void TestingLogicTest::finishTestCountsDrawnQuestionsOnly()
 {
-    ProgramState state;
-    TestRecord &record = state.testRecord;
+    TestRecord record;
     resetForTestSetup(record);
     QRandomGenerator random(3);
-    prepareTest(record, TestSettings{4, 10, false}, QStringLiteral("4"), 30, random);
+    prepareTest(record, TestSettings{4, 10, false}, QStringLiteral("4"), 30,
+                QStringLiteral("Тема"), QStringLiteral("MEROVALIX1"), random);
     const QList<int> drawn = record.drawnNumbers;
     QCOMPARE(drawn.size(), 4);
     const Marks first{rightAnswerMark, {}, {}, {}};
@@ -364,24 +368,65 @@ void TestingLogicTest::finishTestCountsDrawnQuestionsOnly()
     QCOMPARE(record.protocolTime, QStringLiteral("1:15"));
 }
 
-void TestingLogicTest::finishTestWithNothingDrawnGivesNoGrade()
+void TestingLogicTest::finishTestOverAllQuestionsCountsTheRightOnes()
 {
     TestRecord record;
     record.protocolGrade = QStringLiteral("ОТЛИЧНО");  // of an earlier test
     QRandomGenerator random(3);
-    prepareTest(record, TestSettings{0, 10, false}, QStringLiteral("0"), 30, random);
+    prepareTest(record, TestSettings{0, 10, false}, QStringLiteral("0"), 30, QStringLiteral("Тема"),
+                QStringLiteral("MEROVALIX1"), random);
     QVERIFY(record.questionFilter.isEmpty());
+    const Marks first{rightAnswerMark, {}, {}, {}};
+    record.answerSheet.toggle(4, 0, first);
+    record.answerSheet.toggle(27, 0, first);
+    record.answerSheet.toggle(9, 2, first);  // wrong
     QVERIFY(!finishTest(record));
+    QCOMPARE(record.correctCount, 2);
     QCOMPARE(record.protocolGrade, QString());
     QCOMPARE(record.protocolCount, QStringLiteral("0"));
-    QCOMPARE(record.protocolCorrect, QStringLiteral("0"));
+    QCOMPARE(record.protocolCorrect, QStringLiteral("2"));
+}
+
+void TestingLogicTest::runPhases()
+{
+    TestRecord record;
+    QRandomGenerator random(5);
+    QVERIFY(!startTest(record));  // no registration, no run
+    QVERIFY(!record.isActive());
+
+    prepareTest(record, TestSettings{3, 10, false}, QStringLiteral("3"), 30, QStringLiteral("Тема"),
+                QStringLiteral("MEROVALIX1"), random);
+    QCOMPARE(record.phase, RunPhase::Registered);
+    QVERIFY(record.isActive());
+    QVERIFY(!acceptsAnswers(record));
+    QVERIFY(startTest(record));
+    QVERIFY(acceptsAnswers(record));
+    QVERIFY(!startTest(record));  // once only
+    finishTest(record);
+    QCOMPARE(record.phase, RunPhase::Graded);
+    QVERIFY(!record.isActive());
+    QVERIFY(!acceptsAnswers(record));  // the graded sheet is final
+    QVERIFY(!startTest(record));
+
+    prepareTest(record, TestSettings{3, 10, false}, QStringLiteral("3"), 30, QStringLiteral("Тема"),
+                QStringLiteral("MEROVALIX1"), random);
+    abandonTest(record);
+    QVERIFY(!record.isActive());
+    QVERIFY(!startTest(record));
+    QCOMPARE(record.protocolGrade, QString());
+
+    prepareTest(record, TestSettings{3, 10, false}, QStringLiteral("3"), 30, QStringLiteral("Тема"),
+                QStringLiteral("MEROVALIX1"), random);
+    resetForTestSetup(record);  // a new registration window voids the earlier registration
+    QVERIFY(!startTest(record));
 }
 
 void TestingLogicTest::learningIsGradedOnItsOwnAnswers()
 {
     TestRecord record;
     QRandomGenerator random(3);
-    prepareTest(record, TestSettings{10, 10, false}, QStringLiteral("10"), 30, random);
+    prepareTest(record, TestSettings{10, 10, false}, QStringLiteral("10"), 30,
+                QStringLiteral("Тема"), QStringLiteral("MEROVALIX1"), random);
     record.correctCount = 7;
     const Marks first{rightAnswerMark, {}, {}, {}};
 
@@ -408,7 +453,7 @@ void TestingLogicTest::protocolLines()
     ProgramState state;
     state.currentThemeTitle = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
     state.startDate = QStringLiteral("16.12.2026");
-    TestRecord &r = state.testRecord;
+    TestRecord r;
     r.surname = QStringLiteral("Иванов");
     r.givenName = QStringLiteral("Пётр");
     r.patronymic = QStringLiteral("Сергеевич");
@@ -447,7 +492,7 @@ void TestingLogicTest::protocolLines()
         "            Регистрационный номер тестирования: 2612161459",
         "                16.12.2026",
     };
-    const QStringList lines = ::protocolLines(protocolSource(state));
+    const QStringList lines = ::protocolLines(protocolSource(state, r));
     QCOMPARE(lines.size(), 34);
     for (int i = 0; i < 34; ++i)
         QVERIFY2(lines[i] == expected[i], qPrintable(QStringLiteral("line %1: [%2]").arg(i + 1).arg(lines[i])));
@@ -455,8 +500,8 @@ void TestingLogicTest::protocolLines()
 
 void TestingLogicTest::protocolLinesWithoutPatronymic()
 {
-    ProgramState state;  // nothing set: every value prints as empty
-    const QStringList lines = ::protocolLines(protocolSource(state));
+    // Nothing set: every value prints as empty.
+    const QStringList lines = ::protocolLines(protocolSource(ProgramState(), TestRecord()));
     QCOMPARE(lines.size(), 34);
     QCOMPARE(lines[15], QStringLiteral("            Отчество:                      "));
     QCOMPARE(lines[20], QStringLiteral("            Результат тестирования:            "));

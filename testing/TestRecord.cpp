@@ -1,0 +1,7 @@
+#include "testing/TestRecord.h"
+
+TestRecord &testRecord()
+{
+    static TestRecord record;
+    return record;
+}
