@@ -168,7 +168,7 @@ private:
             size.setWidth(size.height() * image.width() / image.height());
         if (size.height() <= 0 && size.width() > 0)
             size.setHeight(size.width() * image.height() / image.width());
-        return rtfPictureGroup(image, size);
+        return rtfPictureGroup(format, image, size);
     }
 
     static QByteArray alignment(Qt::Alignment align)
