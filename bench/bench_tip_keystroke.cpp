@@ -2,6 +2,7 @@
 // until the window has painted it. Usage: bench_tip_keystroke [KEYSTROKES]
 #include "admin/USovet.h"
 #include "data/Connection.h"
+#include "data/Dataset.h"
 #include "data/ProgramState.h"
 #include "data/Statement.h"
 #include "widgets/DbRichEdit.h"

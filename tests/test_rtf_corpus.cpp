@@ -44,6 +44,7 @@ void TestRtfCorpus::replays()
     const RtfReadResult read = readRtf(rtfFromDocument(document), again);
     QVERIFY(read.isRtf);
     QCOMPARE(read.stoppedBecause, QString());
+    QCOMPARE(again.toPlainText(), document.toPlainText());
 }
 
 QTEST_MAIN(TestRtfCorpus)
