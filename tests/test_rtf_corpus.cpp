@@ -22,7 +22,7 @@ void TestRtfCorpus::replays_data()
 {
     QTest::addColumn<QString>("path");
     int files = 0;
-    for (const QString folder : {QStringLiteral("corpus"), QStringLiteral("regressions")}) {
+    for (const QString &folder : {QStringLiteral("corpus"), QStringLiteral("regressions")}) {
         const QDir dir(sourceDirectory() + QStringLiteral("/fuzz/") + folder);
         for (const QFileInfo &file : dir.entryInfoList(QDir::Files, QDir::Name)) {
             QTest::newRow(qPrintable(folder + u'/' + file.fileName())) << file.filePath();

@@ -300,7 +300,7 @@ private slots:
         TipsWindow tips(true);
         QVERIFY(tips.navigator->press(RecordNavigator::Edit));
         if (typedAndUndone) {
-            QTest::keyClicks(tips.text, QStringLiteral("Ж"));
+            QTest::keyClicks(tips.text, QStringLiteral("x"));
             QTest::keyClick(tips.text, Qt::Key_Backspace);
         }
         QVERIFY(tips.navigator->press(RecordNavigator::Post));
@@ -322,7 +322,7 @@ private slots:
         auto *note = tips.text->findChild<QLabel *>(QStringLiteral("ShownInPartNote"));
         QVERIFY(note && note->isVisible());
         QVERIFY(note->text().contains(QStringLiteral("изменять его здесь нельзя")));
-        QTest::keyClicks(tips.text, QStringLiteral("Ж"));
+        QTest::keyClicks(tips.text, QStringLiteral("x"));
         QCOMPARE(tips.window->tips()->state(), Dataset::State::Browse);
         tips.navigator->press(RecordNavigator::Next);
         QVERIFY(!tips.text->isReadOnly());
