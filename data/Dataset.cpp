@@ -677,6 +677,7 @@ void Dataset::post()
     checkActive();
     if (!d->editing())
         return;
+    emit beforePost();
     Connection &connection = m_connection;
     const QString table = quotedTableName(d->tableName);
 

@@ -104,6 +104,7 @@ signals:
     void afterScroll();       // the current row changed
     void afterInsert();
     void afterEdit();
+    void beforePost();        // controls that keep their value to themselves until the post hand it over
     void afterPost();
     void afterCancel();
     void afterDelete();

@@ -1,26 +1,68 @@
 #include "rtf/RtfPicture.h"
 
 #include <QBuffer>
+#include <QImageReader>
+#include <QTextImageFormat>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double twipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
 
+const char *formatName(RtfPicture::Kind kind)
+{
+    switch (kind) {
+    case RtfPicture::Kind::Png:
+        return "PNG";
+    case RtfPicture::Kind::Jpeg:
+        return "JPEG";
+    case RtfPicture::Kind::Unknown:
+        break;
+    }
+    return nullptr;
+}
+
+const char *blipWord(RtfPicture::Kind kind)
+{
+    return kind == RtfPicture::Kind::Jpeg ? "\\jpegblip" : "\\pngblip";
+}
+
+QByteArray pictureGroup(RtfPicture::Kind kind, const QByteArray &data, QSize pixels, QSizeF displaySize)
+{
+    if (displaySize.width() <= 0 || displaySize.height() <= 0)
+        displaySize = pixels;
+    QByteArray out;
+    out.reserve(data.size() * 2 + data.size() / 64 + 128);
+    out += QByteArray("{\\pict") + blipWord(kind) + "\\picw" + QByteArray::number(pixels.width()) + "\\pich"
+        + QByteArray::number(pixels.height()) + "\\picwgoal" + QByteArray::number(std::lround(displaySize.width() * twipsPerPixel))
+        + "\\pichgoal" + QByteArray::number(std::lround(displaySize.height() * twipsPerPixel)) + "\n";
+    const QByteArray hex = data.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        out += QByteArrayView(hex).sliced(i, std::min<qsizetype>(128, hex.size() - i));
+        out += '\n';
+    }
+    return out + "}";
+}
+
 } // namespace
+
+QSize RtfPicture::pixelSize() const
+{
+    const char *format = formatName(kind);
+    if (!format)
+        return {};
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, format).size();
+}
 
 QImage RtfPicture::image() const
 {
-    switch (kind) {
-    case Kind::Png:
-        return QImage::fromData(data, "PNG");
-    case Kind::Jpeg:
-        return QImage::fromData(data, "JPEG");
-    case Kind::Unknown:
-        break;
-    }
-    return {};
+    const char *format = formatName(kind);
+    return format ? QImage::fromData(data, format) : QImage();
 }
 
 QSizeF RtfPicture::displaySize(const QImage &image) const
@@ -30,20 +72,24 @@ QSizeF RtfPicture::displaySize(const QImage &image) const
     return {baseWidth * (scaleX > 0 ? scaleX : 100) / 100.0, baseHeight * (scaleY > 0 ? scaleY : 100) / 100.0};
 }
 
-QByteArray rtfPictureGroup(const QImage &image, QSizeF displaySize)
+void keepPictureBytes(QTextImageFormat &format, const RtfPicture &picture)
 {
+    format.setProperty(rtfPictureBytesProperty, picture.data);
+    format.setProperty(rtfPictureKindProperty, int(picture.kind));
+}
+
+QByteArray rtfPictureGroup(const QTextImageFormat &format, const QImage &image, QSizeF displaySize)
+{
+    if (image.isNull())
+        return {};
+    const auto kind = RtfPicture::Kind(format.intProperty(rtfPictureKindProperty));
+    const QByteArray stored = format.property(rtfPictureBytesProperty).toByteArray();
+    if (formatName(kind) && !stored.isEmpty())
+        return pictureGroup(kind, stored, image.size(), displaySize);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG"))
+    if (!image.save(&buffer, "PNG"))
         return {};
-    if (displaySize.width() <= 0 || displaySize.height() <= 0)
-        displaySize = image.size();
-    QByteArray out = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" + QByteArray::number(image.height())
-        + "\\picwgoal" + QByteArray::number(std::lround(displaySize.width() * twipsPerPixel))
-        + "\\pichgoal" + QByteArray::number(std::lround(displaySize.height() * twipsPerPixel)) + "\n";
-    const QByteArray hex = png.toHex();
-    for (qsizetype i = 0; i < hex.size(); i += 128)
-        out += hex.mid(i, 128) + '\n';
-    return out + "}";
+    return pictureGroup(RtfPicture::Kind::Png, png, image.size(), displaySize);
 }

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
+#include <QTextFormat>
+
+class QTextImageFormat;
 
 // A picture inside RTF (\pict): its data and the size the document shows it at.
 struct RtfPicture
@@ -18,11 +21,21 @@ struct RtfPicture
     int scaleX = 100;    // \picscalex, percent
     int scaleY = 100;
 
+    // Pixels as the data's header gives them, without decoding; empty when unknown.
+    QSize pixelSize() const;
     // Null when the data is of a kind this system cannot show (metafiles) or is damaged.
     QImage image() const;
     // In device-independent pixels (96 per inch), as a text document sizes its images.
     QSizeF displaySize(const QImage &image) const;
 };
 
-// A \pict group holding the image as PNG, shown at the given size in pixels.
-QByteArray rtfPictureGroup(const QImage &image, QSizeF displaySize);
+// The image format of a picture read from RTF carries the picture's bytes as stored, so that
+// writing the document gives them back unchanged instead of encoding the image anew.
+constexpr int rtfPictureBytesProperty = QTextFormat::UserProperty + 0x100;
+constexpr int rtfPictureKindProperty = QTextFormat::UserProperty + 0x101;
+
+void keepPictureBytes(QTextImageFormat &format, const RtfPicture &picture);
+
+// A \pict group shown at the given size in pixels: the stored bytes when the format carries
+// them, otherwise the image as PNG. Empty when there is nothing to write.
+QByteArray rtfPictureGroup(const QTextImageFormat &format, const QImage &image, QSizeF displaySize);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCryptographicHash>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,15 +43,33 @@ struct GroupState
     Qt::Alignment alignment = Qt::AlignLeft;
 };
 
+// The state's character format as a hash key: documents switch among a few formats many times.
+struct FormatKey
+{
+    bool bold, italic, underline, strikeOut;
+    int verticalAlignment, font, halfPoints, color, highlight;
+    bool operator==(const FormatKey &) const = default;
+};
+
+struct FormatKeyHash
+{
+    size_t operator()(const FormatKey &key) const
+    {
+        return qHashMulti(0, key.bold, key.italic, key.underline, key.strikeOut, key.verticalAlignment, key.font,
+                          key.halfPoints, key.color, key.highlight);
+    }
+};
+
+FormatKey formatKey(const GroupState &s)
+{
+    return {s.bold, s.italic, s.underline, s.strikeOut, int(s.verticalAlignment), s.font, s.halfPoints, s.color, s.highlight};
+}
+
 struct FontEntry
 {
     QString family;
     int codePage = 0; // 0: the document's code page
 };
-
-// Groups nested deeper than this are read as part of the last tracked group; no real document
-// comes near it, and it keeps hostile input from growing the stack without bound.
-constexpr int maxGroupDepth = 1000;
 
 bool isLetter(char c)
 {
@@ -106,11 +127,18 @@ const QHash<QByteArray, char16_t> &characterWords()
 class RtfParser
 {
 public:
-    RtfParser(const QByteArray &rtf, QTextDocument &document) : data(rtf), cursor(&document) {}
+    RtfParser(const QByteArray &rtf, QTextDocument &document, const RtfLimits &limits)
+        : data(rtf), limits(limits), cursor(&document) {}
+
+    QString stoppedBecause;
 
     void run()
     {
         while (pos < data.size() && !finished) {
+            if (!pendingStop.isEmpty()) {
+                stop(pendingStop);
+                break;
+            }
             const char c = data.at(pos);
             switch (c) {
             case '{':
@@ -134,7 +162,9 @@ public:
                 break;
             }
         }
-        if (!finished)
+        if (!pendingStop.isEmpty())
+            stop(pendingStop);
+        else if (!finished)
             finishDocument(); // a truncated document keeps what it has
     }
 
@@ -145,8 +175,8 @@ private:
     {
         flushBytes();
         skipAfterUnicode = 0;
-        if (int(stack.size()) >= maxGroupDepth) {
-            ++untrackedDepth;
+        if (int(stack.size()) >= limits.maxGroupDepth) {
+            stop(QStringLiteral("группы вложены глубже %1 уровней").arg(limits.maxGroupDepth));
             return;
         }
         stack.push_back(stack.empty() ? GroupState() : state());
@@ -157,10 +187,6 @@ private:
         flushBytes();
         formatChanged = true;
         skipAfterUnicode = 0;
-        if (untrackedDepth > 0) {
-            --untrackedDepth;
-            return;
-        }
         if (stack.empty()) {
             finished = true;
             return;
@@ -175,8 +201,22 @@ private:
         stack.pop_back();
         if (closing == Destination::FontTable)
             finishFontEntry();
+        if (closing == Destination::FontTable || closing == Destination::ColorTable) {
+            finishText();
+            formats.clear(); // formats made so far may name fonts or colours that changed
+            blockCharFormat = nullptr;
+        }
         if (closing == Destination::Picture && state().destination != Destination::Picture && !hidden)
             insertPicture();
+    }
+
+    // Reading ends here; what was read so far stays in the document.
+    void stop(const QString &reason)
+    {
+        if (stoppedBecause.isEmpty())
+            stoppedBecause = reason;
+        if (!finished)
+            finishDocument();
     }
 
     // The text after the last \par is the last paragraph, formatted as things stand at the end.
@@ -319,6 +359,9 @@ private:
             flushBytes();
         bytesCodePage = codePage;
         bytes.append(c);
+        // Bytes beyond what the text cap can still take are not kept; flushing them stops reading.
+        if (bytes.size() > 2 * (limits.maxTextLength - textLength) + 2)
+            flushBytes();
     }
 
     void flushBytes()
@@ -353,8 +396,11 @@ private:
         if (word == "bin") {
             // Binary data follows raw; it may hold any byte, braces included.
             const qsizetype length = std::clamp<qsizetype>(parameter, 0, data.size() - pos);
-            if (!stack.empty() && state().destination == Destination::Picture)
-                picture.data += data.mid(pos, length);
+            if (!stack.empty() && state().destination == Destination::Picture) {
+                if (!pictureRoom(length))
+                    return;
+                picture.data += QByteArrayView(data).sliced(pos, length);
+            }
             pos += length;
             return;
         }
@@ -377,7 +423,11 @@ private:
         }
 
         if (word == "u") {
-            character(char16_t(parameter < 0 ? parameter + 65536 : parameter));
+            if (!hasParameter)
+                return;
+            // \uN is a signed 16-bit unit; anything outside that is damage, shown as such.
+            const bool valid = parameter >= -32768 && parameter <= 65535;
+            character(valid ? char16_t(parameter < 0 ? parameter + 65536 : parameter) : char16_t(QChar::ReplacementCharacter));
             skipAfterUnicode = s.unicodeSkip;
             return;
         }
@@ -516,32 +566,60 @@ private:
             return;
         if (highNibble < 0) {
             highNibble = value;
-        } else {
+        } else if (pictureRoom(1)) {
             picture.data.append(char(highNibble * 16 + value));
             highNibble = -1;
         }
     }
 
-    // Pictures Qt cannot decode (metafiles) are left out; the text around them stays.
+    // Whether the picture being read may grow by this many bytes.
+    bool pictureRoom(qsizetype bytes)
+    {
+        if (pictureBytes + picture.data.size() + bytes <= limits.maxPictureBytes)
+            return true;
+        stop(QStringLiteral("данные картинок больше %1 МБ").arg(limits.maxPictureBytes / (1024 * 1024)));
+        return false;
+    }
+
+    // Pictures Qt cannot decode (metafiles) are left out; the text around them stays. The image
+    // keeps the bytes it was read from, so that writing does not encode it anew.
     void insertPicture()
     {
-        const QImage image = picture.image();
-        const QSizeF size = picture.displaySize(image);
-        picture = RtfPicture();
-        if (image.isNull())
+        const RtfPicture read = std::exchange(picture, RtfPicture());
+        pictureBytes += read.data.size();
+        if (read.kind == RtfPicture::Kind::Unknown || read.data.isEmpty())
             return;
+        // A PNG or JPEG that cannot be shown stops reading: the editor must not post the tip without it.
+        const QString unreadable = QStringLiteral("картинка повреждена или не читается");
+        const QSize pixels = read.pixelSize();
+        if (pixels.isEmpty()) {
+            stop(unreadable);
+            return;
+        }
+        if (picturePixels + qint64(pixels.width()) * pixels.height() > limits.maxPicturePixels) {
+            stop(QStringLiteral("картинки больше %1 млн точек")
+                     .arg(QLocale(QLocale::Russian).toString(limits.maxPicturePixels / 1'000'000)));
+            return;
+        }
+        picturePixels += qint64(pixels.width()) * pixels.height();
+        const QImage image = read.image();
+        if (image.isNull()) {
+            stop(unreadable);
+            return;
+        }
         finishText();
         startBlockIfPending();
-        const QString name = "rtf-picture:" + QString::fromLatin1(
-            QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()),
-                                     QCryptographicHash::Md5).toHex());
+        const QString name = "rtf-picture:" + QString::fromLatin1(QCryptographicHash::hash(read.data, QCryptographicHash::Md5).toHex());
         cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
         QTextImageFormat format;
         format.merge(currentFormat());
         format.setName(name);
+        const QSizeF size = read.displaySize(image);
         format.setWidth(size.width());
         format.setHeight(size.height());
+        keepPictureBytes(format, read);
         cursor.insertImage(format);
+        blockEmpty = false;
     }
 
     void finishFontEntry()
@@ -570,10 +648,14 @@ private:
     const QTextCharFormat &currentFormat()
     {
         if (formatChanged) {
-            cachedFormat = formatOf(stack.back());
+            const FormatKey key = formatKey(stack.back());
+            auto found = formats.find(key);
+            if (found == formats.end())
+                found = formats.emplace(key, formatOf(stack.back())).first;
+            currentFormatPointer = &found->second;
             formatChanged = false;
         }
-        return cachedFormat;
+        return *currentFormatPointer;
     }
 
     QTextCharFormat formatOf(const GroupState &s) const
@@ -613,18 +695,28 @@ private:
             clean.prepend(u'\t');
             cellEnded = false;
         }
+        clean.truncate(textRoom(clean.size()));
+        if (clean.isEmpty())
+            return;
         const QTextCharFormat &format = currentFormat();
-        if (!pendingText.isEmpty() && format != pendingFormat)
+        if (!pendingText.isEmpty() && &format != pendingFormatPointer)
             finishText();
-        pendingFormat = format;
+        pendingFormatPointer = &format;
         pendingText += clean;
     }
 
+    // A paragraph is made with the look things have at its start; its end corrects that only when
+    // the look changed meanwhile, so many paragraphs cost one call each.
     void startBlockIfPending()
     {
         if (!newBlockPending)
             return;
-        cursor.insertBlock();
+        blockAlignment = stack.empty() ? Qt::AlignLeft : state().alignment;
+        blockCharFormat = stack.empty() ? nullptr : &currentFormat();
+        QTextBlockFormat format;
+        format.setAlignment(blockAlignment);
+        cursor.insertBlock(format, blockCharFormat ? *blockCharFormat : QTextCharFormat());
+        blockEmpty = true;
         newBlockPending = false;
     }
 
@@ -633,24 +725,53 @@ private:
         flushBytes();
         if (pendingText.isEmpty())
             return;
+        if (runsInParagraph >= limits.maxRunsPerParagraph) {
+            if (pendingStop.isEmpty())
+                pendingStop = QStringLiteral("в абзаце больше %1 участков разного формата").arg(limits.maxRunsPerParagraph);
+            pendingText.clear();
+            return;
+        }
         startBlockIfPending();
-        cursor.insertText(pendingText, pendingFormat);
+        cursor.insertText(pendingText, *pendingFormatPointer);
         pendingText.clear();
+        blockEmpty = false;
+        ++runsInParagraph;
     }
 
     void applyBlockFormat()
     {
-        QTextBlockFormat format = cursor.blockFormat();
-        format.setAlignment(stack.empty() ? Qt::AlignLeft : state().alignment);
-        cursor.setBlockFormat(format);
-        if (!stack.empty() && cursor.block().length() <= 1)
-            cursor.setBlockCharFormat(currentFormat()); // an empty line keeps the height of its font
+        const Qt::Alignment alignment = stack.empty() ? Qt::AlignLeft : state().alignment;
+        if (alignment != blockAlignment) {
+            QTextBlockFormat format = cursor.blockFormat();
+            format.setAlignment(alignment);
+            cursor.setBlockFormat(format);
+            blockAlignment = alignment;
+        }
+        if (!stack.empty() && blockEmpty && &currentFormat() != blockCharFormat) {
+            blockCharFormat = &currentFormat();
+            cursor.setBlockCharFormat(*blockCharFormat); // an empty line keeps the height of its font
+        }
+    }
+
+    // How much of the text about to be added fits under the cap; reading stops after it when not all does.
+    qsizetype textRoom(qsizetype length)
+    {
+        const qsizetype room = qsizetype(std::max<qint64>(0, limits.maxTextLength - textLength));
+        if (length > room && pendingStop.isEmpty())
+            pendingStop = QStringLiteral("текст длиннее %1 знаков")
+                              .arg(QLocale(QLocale::Russian).toString(limits.maxTextLength));
+        const qsizetype taken = std::min(length, room);
+        textLength += taken;
+        return taken;
     }
 
     // \par ends a paragraph; the next one begins with the next text, so a closing \par adds no empty line.
     void endParagraph()
     {
+        if (textRoom(1) == 0)
+            return;
         cellEnded = false;
+        runsInParagraph = 0;
         finishText();
         startBlockIfPending();
         applyBlockFormat();
@@ -658,12 +779,17 @@ private:
     }
 
     const QByteArray &data;
+    const RtfLimits &limits;
     qsizetype pos = 0;
     bool finished = false;
+    QString pendingStop; // set by the text cap, acted on once the text before it is in
     QTextCursor cursor;
     std::vector<GroupState> stack;
-    int untrackedDepth = 0;
     int skipAfterUnicode = 0;
+    qint64 textLength = 0;
+    int runsInParagraph = 0;
+    qint64 pictureBytes = 0;
+    qint64 picturePixels = 0;
 
     int documentCodePage = 1251; // Russian documents often omit \ansicpg; 1251 is what they mean
     int defaultFont = -1;
@@ -684,11 +810,16 @@ private:
     QByteArray bytes;
     int bytesCodePage = 0;
     QString pendingText;
-    QTextCharFormat pendingFormat;
-    QTextCharFormat cachedFormat;
+    // Made once per distinct look; the map's nodes keep their address while it grows.
+    std::unordered_map<FormatKey, QTextCharFormat, FormatKeyHash> formats;
+    const QTextCharFormat *currentFormatPointer = nullptr;
+    const QTextCharFormat *pendingFormatPointer = nullptr;
     bool formatChanged = true;
     bool cellEnded = false;
     bool newBlockPending = false;
+    Qt::Alignment blockAlignment; // none yet: the first paragraph is given one at its end
+    const QTextCharFormat *blockCharFormat = nullptr;
+    bool blockEmpty = true;
 };
 
 bool startsAsRtf(const QByteArray &bytes)
@@ -703,27 +834,38 @@ bool startsAsRtf(const QByteArray &bytes)
 
 } // namespace
 
-bool readRtf(const QByteArray &rtf, QTextDocument &document)
+RtfReadResult readRtf(const QByteArray &rtf, QTextDocument &document, const RtfLimits &limits)
 {
+    RtfReadResult result;
     if (!startsAsRtf(rtf))
-        return false;
+        return result;
+    result.isRtf = true;
     // Loading is no edit: like setHtml(), it leaves no undo steps and an unmodified document.
     const bool undoRedo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    RtfParser parser(rtf, document);
-    parser.run();
+    {
+        // One edit block: the document is laid out once at its end, not after every run.
+        QTextCursor batch(&document);
+        batch.beginEditBlock();
+        RtfParser parser(rtf, document, limits);
+        parser.run();
+        batch.endEditBlock();
+        result.stoppedBecause = parser.stoppedBecause;
+    }
     document.setUndoRedoEnabled(undoRedo);
     document.setModified(false);
-    return true;
+    return result;
 }
 
-void readRtfOrPlainText(const QByteArray &bytes, QTextDocument &document)
+RtfReadResult readRtfOrPlainText(const QByteArray &bytes, QTextDocument &document, const RtfLimits &limits)
 {
-    if (readRtf(bytes, document))
-        return;
+    RtfReadResult result = readRtf(bytes, document, limits);
+    if (result)
+        return result;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString asUtf8 = utf8.decode(bytes);
     document.setPlainText(utf8.hasError() ? decodeCodePage(bytes, 1251) : asUtf8);
     document.setModified(false);
+    return result;
 }

@@ -129,9 +129,14 @@ public:
                 if (!fragment.isValid())
                     continue;
                 if (fragment.charFormat().isImageFormat()) {
+                    // In a group with the run's properties, so the picture keeps its place's look.
                     const QByteArray picture = pictureGroup(fragment.charFormat().toImageFormat());
+                    if (picture.isEmpty())
+                        continue;
+                    body += "{\\plain" + properties(fragment.charFormat()) + ' ';
                     for (qsizetype i = 0; i < fragment.length(); ++i)
                         body += picture;
+                    body += '}';
                     continue;
                 }
                 const QByteArray text = escapeText(fragment.text());
@@ -168,7 +173,7 @@ private:
             size.setWidth(size.height() * image.width() / image.height());
         if (size.height() <= 0 && size.width() > 0)
             size.setHeight(size.width() * image.height() / image.width());
-        return rtfPictureGroup(image, size);
+        return rtfPictureGroup(format, image, size);
     }
 
     static QByteArray alignment(Qt::Alignment align)

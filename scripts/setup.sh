@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and its tests need; does nothing when all are there.
+# With --fuzz it also installs what the fuzzing build needs (clang with libFuzzer and the sanitizers).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   libssl-dev fonts-liberation2
   unrtf poppler-utils xvfb xauth
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -85,6 +85,25 @@ QStringList describe(const QTextDocument &document)
     return lines;
 }
 
+QByteArray encoded(QImage image, const char *format)
+{
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Numbers in messages are grouped with no-break blanks.
+QString withPlainBlanks(QString text)
+{
+    for (QChar &c : text)
+        if (c.isSpace())
+            c = u' ';
+    return text;
+}
+
 } // namespace
 
 class TestRtf : public QObject
@@ -108,6 +127,9 @@ private slots:
     void loadingIsNoEdit_data();
     void loadingIsNoEdit();
     void survivesMalformedInput();
+    void boundsHostileInput_data();
+    void boundsHostileInput();
+    void boundsHugePictures();
     void documentRoundTrip_data();
     void documentRoundTrip();
     void writesAsciiWithWindows1251Escapes();
@@ -148,7 +170,7 @@ void TestRtf::readsText_data()
         << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;}{\stylesheet{\s0 Normal;}}{\info{\title T}{\author A}}Body})")
         << QString("Body");
     QTest::newRow("pictures, hex and binary")
-        << QByteArray(R"({\rtf1 a{\pict\pngblip 89504e47}b{\pict\bin4 {{}}}c})") << QString("abc");
+        << QByteArray(R"({\rtf1 a{\pict\wmetafile8 89504e47}b{\pict\bin4 {{}}}c})") << QString("abc");
     QTest::newRow("embedded object shows its result")
         << QByteArray(R"({\rtf1 a{\object\objemb{\*\objclass Paint.Picture}{\objname x}{\*\objdata 0105}{\result b}}c})")
         << QString("abc");
@@ -425,12 +447,85 @@ void TestRtf::survivesMalformedInput()
             noise += random.bounded(4) == 0 ? char(random.bounded(256)) : alphabet.at(random.bounded(int(alphabet.size())));
         QVERIFY(readRtf(noise, document));
     }
+}
 
-    QVERIFY(readRtf("{\\rtf1" + QByteArray(200000, '{') + "deep" + QByteArray(200000, '}'), document));
-    QCOMPARE(document.toPlainText(), QString("deep"));
-    QVERIFY(readRtf("{\\rtf1\\uc999999999\\u1044 abc\\bin999999999999 x}", document));
-    QVERIFY(readRtf("{\\rtf1\\" + QByteArray(100000, 'a') + " x}", document));
-    QCOMPARE(document.toPlainText(), QString("x"));
+void TestRtf::boundsHostileInput_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stoppedBecause");
+
+    const QString whole;
+    QTest::newRow("deep nesting stops at the cap")
+        << "{\\rtf1 a{b" + QByteArray(200000, '{') + "deep" + QByteArray(200000, '}') + "c}" << "ab"
+        << "группы вложены глубже 1000 уровней";
+    QTest::newRow("nesting just under the cap") << "{\\rtf1" + QByteArray(998, '{') + "deep" + QByteArray(999, '}') << "deep" << whole;
+    QTest::newRow("huge \\bin skips to the end") << QByteArray("{\\rtf1 a\\bin999999999999 x}") << "a" << whole;
+    QTest::newRow("negative \\bin is empty") << QByteArray("{\\rtf1 a\\bin-5 x}") << "ax" << whole;
+    QTest::newRow("\\bin inside text skips its bytes") << QByteArray("{\\rtf1 a\\bin3 }{}x}") << "ax" << whole;
+    QTest::newRow("huge \\bin in a picture takes what the file holds")
+        << "{\\rtf1 before{\\pict\\pngblip\\bin" + QByteArray::number(70LL * 1024 * 1024) + " " + QByteArray(1000, 'x') + "}after}"
+        << "before" << whole;
+    QTest::newRow("truncated in a control word") << QByteArray("{\\rtf1 abc\\par de\\b") << "abc\nde" << whole;
+    QTest::newRow("truncated in \\'") << QByteArray("{\\rtf1 abc\\'c") << "abcc" << whole;
+    QTest::newRow("truncated in a picture") << QByteArray("{\\rtf1 abc{\\pict\\pngblip 89504e") << "abc" << whole;
+    QTest::newRow("huge \\uc") << QByteArray("{\\rtf1\\uc999999999\\u1044 abc}") << "Д" << whole;
+    QTest::newRow("negative \\uc") << QByteArray("{\\rtf1\\uc-3\\u1044 abc}") << "Дabc" << whole;
+    QTest::newRow("\\u beyond 16 bits") << QByteArray("{\\rtf1\\u99999999?x\\u-99999999?y}") << "\uFFFDx\uFFFDy" << whole;
+    QTest::newRow("\\u without number") << QByteArray("{\\rtf1 a\\u b}") << "ab" << whole;
+    QTest::newRow("absurdly long control word") << "{\\rtf1\\" + QByteArray(100000, 'a') + " x}" << "x" << whole;
+    QTest::newRow("many runs in one paragraph")
+        << "{\\rtf1 " + QByteArray("\\b x\\b0 y").repeated(1500) + "z}" << QString("xy").repeated(1000) << "в абзаце больше 2000 участков разного формата";
+    QTest::newRow("many runs over paragraphs")
+        << "{\\rtf1 " + QByteArray("\\b x\\b0 y\\par ").repeated(3000) + "}" << QStringList(3000, "xy").join('\n') << whole;
+    QTest::newRow("text over the cap")
+        << "{\\rtf1 " + QByteArray(3'000'000, 'a') + "\\par " + QByteArray(1'500'000, 'b') + "}"
+        << QString(3'000'000, 'a') + '\n' + QString(999'999, 'b') << "текст длиннее 4 000 000 знаков";
+}
+
+// Each hostile input is read within its cap: the document holds what came before it and the
+// reason is given in Russian.
+void TestRtf::boundsHostileInput()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QFETCH(QString, stoppedBecause);
+    QTextDocument document;
+    const RtfReadResult read = readRtf(rtf, document);
+    QVERIFY(read.isRtf);
+    QCOMPARE(withPlainBlanks(read.stoppedBecause), stoppedBecause);
+    QCOMPARE(textOf(document), text);
+}
+
+void TestRtf::boundsHugePictures()
+{
+    // JPEGs whose headers claim 12000 by 12000 and 65535 by 65535 pixels: refused before anything is decoded.
+    const QByteArray jpeg = encoded(QImage(8, 8, QImage::Format_RGB32), "JPEG");
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    QVERIFY(frame > 0);
+    QTextDocument document;
+    QByteArray huge = jpeg;
+    huge.replace(frame + 5, 4, QByteArray("\x2e\xe0\x2e\xe0", 4));
+    RtfReadResult read = readRtf("{\\rtf1 a{\\pict\\jpegblip " + huge.toHex() + "}b}", document);
+    QCOMPARE(withPlainBlanks(read.stoppedBecause), QString("картинки больше 100 млн точек"));
+    QCOMPARE(textOf(document), QString("a"));
+    huge.replace(frame + 5, 4, QByteArray("\xff\xff\xff\xff", 4));
+    read = readRtf("{\\rtf1 a{\\pict\\jpegblip " + huge.toHex() + "}b}", document);
+    QCOMPARE(read.stoppedBecause, QString("картинка повреждена или не читается"));
+    QCOMPARE(textOf(document), QString("a"));
+
+    RtfLimits limits;
+    limits.maxPictureBytes = 1024 * 1024;
+    read = readRtf("{\\rtf1 a{\\pict\\pngblip " + QByteArray(3 * 1024 * 1024, '0') + "}b}", document, limits);
+    QCOMPARE(read.stoppedBecause, QString("данные картинок больше 1 МБ"));
+    QCOMPARE(textOf(document), QString("a"));
+
+    const QByteArray png = encoded(QImage(1, 1, QImage::Format_RGB32), "PNG");
+
+    limits.maxPicturePixels = 2;
+    const QByteArray twoPictures = "{\\rtf1 a{\\pict\\pngblip " + png.toHex() + "}b{\\pict\\pngblip " + png.toHex() + "}c{\\pict\\pngblip " + png.toHex() + "}d}";
+    QVERIFY(readRtf(twoPictures, document, limits).stoppedBecause.startsWith("картинки больше"));
+    QCOMPARE(textOf(document), QString("a\uFFFCb\uFFFCc"));
 }
 
 void TestRtf::documentRoundTrip_data()

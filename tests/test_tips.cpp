@@ -5,13 +5,19 @@
 #include "data/ProgramState.h"
 #include "data/Statement.h"
 #include "data/Windows1251.h"
+#include "rtf/RtfPicture.h"
 #include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
+#include "support/TestEnvironment.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "widgets/DbRichEdit.h"
 #include "widgets/RecordNavigator.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -54,6 +60,44 @@ QStringList runsOf(const QTextDocument &document)
         runs << QStringLiteral("¶");
     }
     return runs;
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(sourceDirectory() + QStringLiteral("/tests/fixtures/rtf/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture %s is missing", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+// A photo-like 1024 by 768 JPEG in a tip written by this program.
+QByteArray jpegTip()
+{
+    QImage photo(1024, 768, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    for (int y = 0; y < photo.height(); y += 16)
+        for (int x = 0; x < photo.width(); x += 16)
+            painter.fillRect(x, y, 16, 16, QColor::fromHsv((x * 7 + y * 3) % 360, 120 + (x ^ y) % 120, 200));
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 85);
+    return "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Times New Roman;}}{\\colortbl;\\red0\\green128\\blue128;}\\cf1 "
+           "\\'d4\\'ee\\'f2\\'ee: {\\pict\\jpegblip\\picw1024\\pich768\\picwgoal3840\\pichgoal2880 " + jpeg.toHex() + "}\\par}";
+}
+
+// The bytes of every picture of a stored tip, as the tip holds them.
+QList<QByteArray> picturesOf(const QByteArray &rtf)
+{
+    QTextDocument document;
+    readRtf(rtf, document);
+    QList<QByteArray> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures << it.fragment().charFormat().property(rtfPictureBytesProperty).toByteArray();
+    return pictures;
 }
 
 struct TipsWindow {
@@ -191,6 +235,98 @@ private slots:
         TipsWindow again(false);
         QCOMPARE(runsOf(*again.text->document()), shown);
         QVERIFY(again.text->toPlainText().endsWith(QStringLiteral("ТТ, ТН — «Ё»")));
+    }
+
+    void storeTip(const QByteArray &rtf)
+    {
+        Statement(m_db->connection(), QStringLiteral("update SOVET set TEKST = ? where NOM = 1")).execute({rtf});
+        m_db->connection().commit();
+    }
+    QByteArray storedTip()
+    {
+        return Statement(m_db->connection(), QStringLiteral("select TEKST from SOVET where NOM = 1")).scalar().toByteArray();
+    }
+
+    void picturesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("LibreOffice PNG") << fixture(QStringLiteral("tip_picture_table.rtf")) << "\\pngblip";
+        QTest::newRow("LibreOffice JPEG") << fixture(QStringLiteral("tip_jpeg.rtf")) << "\\jpegblip";
+        QTest::newRow("JPEG written here") << jpegTip() << "\\jpegblip";
+    }
+    // Typed text goes in when the tip is posted, and only then; the pictures, colours and the
+    // rest of the text come back as they were.
+    void picturesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, kind);
+        storeTip(stored);
+        const QList<QByteArray> pictures = picturesOf(stored);
+        QVERIFY(!pictures.isEmpty());
+        QStringList shown;
+        {
+            TipsWindow tips(true);
+            tips.text->moveCursor(QTextCursor::End);
+            QTest::keyClicks(tips.text, QStringLiteral(" RZA"));
+            QVERIFY(tips.window->tips()->isModified());
+            QCOMPARE(tips.window->tips()->value(QStringLiteral("TEKST")).toByteArray(), stored);
+            shown = runsOf(*tips.text->document());
+            QVERIFY(tips.navigator->press(RecordNavigator::Post));
+        }
+        const QByteArray posted = storedTip();
+        QVERIFY(posted.contains(kind.toLatin1()));
+        QCOMPARE(picturesOf(posted), pictures);
+        QTextDocument read;
+        QVERIFY(readRtf(posted, read));
+        QCOMPARE(runsOf(read), shown);
+        QVERIFY(read.toPlainText().endsWith(QStringLiteral(" RZA")));
+    }
+
+    void unchangedTipKeepsItsBlob_data()
+    {
+        QTest::addColumn<bool>("typedAndUndone");
+        QTest::newRow("edit and post") << false;
+        QTest::newRow("a letter typed and deleted") << true;
+    }
+    // Posting a tip without a change writes nothing; a change undone rewrites it at its own size.
+    void unchangedTipKeepsItsBlob()
+    {
+        QFETCH(bool, typedAndUndone);
+        QTextDocument written;
+        QVERIFY(readRtf(jpegTip(), written));
+        storeTip(rtfFromDocument(written));
+        const QByteArray stored = storedTip();
+        TipsWindow tips(true);
+        QVERIFY(tips.navigator->press(RecordNavigator::Edit));
+        if (typedAndUndone) {
+            QTest::keyClicks(tips.text, QStringLiteral("x"));
+            QTest::keyClick(tips.text, Qt::Key_Backspace);
+        }
+        QVERIFY(tips.navigator->press(RecordNavigator::Post));
+        const QByteArray posted = storedTip();
+        if (typedAndUndone)
+            QVERIFY2(std::abs(posted.size() - stored.size()) <= stored.size() / 100,
+                     qPrintable(QStringLiteral("%1 -> %2 bytes").arg(stored.size()).arg(posted.size())));
+        else
+            QCOMPARE(posted, stored);
+        QCOMPARE(picturesOf(posted), picturesOf(stored));
+    }
+
+    void tipReadOnlyInPart()
+    {
+        storeTip("{\\rtf1 " + QByteArray("\\b x\\b0 y").repeated(1500) + " rest}");
+        TipsWindow tips(true);
+        QVERIFY(tips.text->isReadOnly());
+        QVERIFY(tips.text->shownInPart().contains(QStringLiteral("участков разного формата")));
+        auto *note = tips.text->findChild<QLabel *>(QStringLiteral("ShownInPartNote"));
+        QVERIFY(note && note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("изменять его здесь нельзя")));
+        QTest::keyClicks(tips.text, QStringLiteral("x"));
+        QCOMPARE(tips.window->tips()->state(), Dataset::State::Browse);
+        tips.navigator->press(RecordNavigator::Next);
+        QVERIFY(!tips.text->isReadOnly());
+        QVERIFY(!note->isVisible());
     }
 
     void emptyTable()

@@ -1,0 +1,98 @@
+// A keystroke in the tips window while the tip holds a 1024 by 768 JPEG photo: from the key press
+// until the window has painted it. Usage: bench_tip_keystroke [KEYSTROKES]
+#include "admin/USovet.h"
+#include "data/Connection.h"
+#include "data/Dataset.h"
+#include "data/ProgramState.h"
+#include "data/Statement.h"
+#include "widgets/DbRichEdit.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QByteArray photoTip()
+{
+    QImage photo(1024, 768, QImage::Format_RGB32);
+    QPainter painter(&photo);
+    QLinearGradient sky(0, 0, 1024, 768);
+    sky.setColorAt(0, QColor(40, 90, 160));
+    sky.setColorAt(1, QColor(230, 200, 120));
+    painter.fillRect(photo.rect(), sky);
+    for (int i = 0; i < 400; ++i)
+        painter.fillRect((i * 97) % 1000, (i * 61) % 740, 24, 28, QColor::fromHsv(i % 360, 160, 220));
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 90);
+    return "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs48 \\'d4\\'ee\\'f2\\'ee\\par"
+           "{\\pict\\jpegblip\\picw1024\\pich768\\picwgoal3840\\pichgoal2880 " + jpeg.toHex() + "}\\par}";
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int keystrokes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 60;
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+    if (QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/merovalix-createdb"),
+                          {QStringLiteral("--password"), QStringLiteral("bench"), database}) != 0) {
+        std::fprintf(stderr, "merovalix-createdb failed\n");
+        return 1;
+    }
+    {
+        Connection connection;
+        connection.setDatabase(database);
+        connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        connection.open();
+        Statement(connection, QStringLiteral("delete from SOVET")).execute();
+        Statement(connection, QStringLiteral("insert into SOVET (NOM, TEKST) values (1, ?)")).execute({photoTip()});
+        connection.commit();
+        connection.close();
+    }
+    programState().programDirectory = dir.path() + u'/';
+    programState().editingUnlocked = true;
+    auto *window = new TFSovet;
+    window->show();
+    QApplication::processEvents();
+    auto *text = window->findChild<DbRichEdit *>(QStringLiteral("DBRichEdit1"));
+    text->setFocus();
+    text->moveCursor(QTextCursor::Start);
+    const QString sentence = QStringLiteral("Проверьте цепи тока перед включением защиты ");
+    QList<double> times;
+    for (int i = 0; i < keystrokes; ++i) {
+        const QString letter = sentence.mid(i % sentence.size(), 1);
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
+        QApplication::sendEvent(text, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, letter);
+        QApplication::sendEvent(text, &release);
+        window->repaint();
+        QApplication::processEvents();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    QElapsedTimer postTimer;
+    postTimer.start();
+    window->tips()->post();
+    const double postMs = postTimer.nsecsElapsed() / 1e6;
+    std::sort(times.begin(), times.end());
+    std::printf("tip keystroke with a 1024x768 JPEG: median %.2f ms, 90th percentile %.2f ms, worst %.2f ms "
+                "(target 16 ms median); post %.1f ms; text now starts \"%s\"\n",
+                times[times.size() / 2], times[times.size() * 9 / 10], times.last(), postMs,
+                qPrintable(text->toPlainText().left(20)));
+    window->close();
+    return 0;
+}
