@@ -1,4 +1,6 @@
 #include "app/ApplicationSetup.h"
+#include "app/CommandLine.h"
+#include "app/DataStartup.h"
 #include "app/TerminationSignals.h"
 #include "app/UTarvo_IB.h"
 #include "app/Zastav.h"
@@ -10,7 +12,12 @@ int main(int argc, char *argv[])
 {
     // Before any thread exists, so that every later thread inherits the mask.
     blockTerminationSignals();
+    // Before QApplication, so that --help and --version need no display.
+    const CommandLine commandLine = CommandLine::parse(argc, argv);
+    if (commandLine.action != CommandLine::Action::Run)
+        return answerCommandLine(commandLine);
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.merovalix.Merovalix"));
     mapFormFonts();
 
     auto *splash = new TFZastav;
@@ -20,6 +27,10 @@ int main(int argc, char *argv[])
 
     QApplication::setApplicationName(applicationTitle());
     installRussianTranslation();
+    if (!settleDataLocation(commandLine.database, splash)) {
+        splash->close();
+        return 0;
+    }
 
     TFTarvoIB window;
     window.show();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "data/DataLocation.h"
 #include "testing/AnswerSheet.h"
 #include "testing/Grade.h"
 #include "testing/TestClock.h"
@@ -39,6 +40,7 @@ struct TestRecord {
 // Variables shared by the windows for the whole run.
 struct ProgramState {
     QString programDirectory;  // with a trailing separator
+    DataLocation dataLocation;  // set by start-up; empty: settings and database beside the program directory
     QString currentQuestionTable = QStringLiteral("MEROVALIX1");
     QString currentThemeTitle = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
     qint32 questionCount = 0;
