@@ -6,14 +6,13 @@
 #include "data/ProgramState.h"
 #include "data/Settings.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 bool settleDataLocation(const QString &databaseArgument, QWidget *splash)
 {
     ProgramState &state = programState();
     const QString override = databaseArgument.isEmpty() ? QString() : absoluteDatabaseArgument(databaseArgument);
-    state.dataLocation = chooseDataLocation(currentDataFolders(QCoreApplication::applicationDirPath()), override);
+    state.dataLocation = programDataLocation(override);
     const Settings settings = Settings::load(state.dataLocation);
     if (!firstStartNeeded(state.dataLocation, settings))
         return true;

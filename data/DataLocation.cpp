@@ -2,6 +2,7 @@
 
 #include "data/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -45,6 +46,11 @@ DataFolders currentDataFolders(const QString &programDirectory)
     folders.userDataDirectory = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + ProgramFolderName;
     folders.userConfigDirectory = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + ProgramFolderName;
     return folders;
+}
+
+DataLocation programDataLocation(const QString &databaseOverride)
+{
+    return chooseDataLocation(currentDataFolders(QCoreApplication::applicationDirPath()), databaseOverride);
 }
 
 QString absoluteDatabaseArgument(const QString &argument)

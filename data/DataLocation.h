@@ -29,5 +29,9 @@ DataLocation chooseDataLocation(const DataFolders &folders, const QString &datab
 // The folders of this process. Writability is asked of the file system, not guessed from ownership.
 DataFolders currentDataFolders(const QString &programDirectory);
 
+// The location for the program of this process (its folder, then the user's), as the program and the
+// tools that share its database find it.
+DataLocation programDataLocation(const QString &databaseOverride = {});
+
 // A --database value as typed: host:path is kept, a relative file path is taken from the current folder.
 QString absoluteDatabaseArgument(const QString &argument);
