@@ -1,6 +1,5 @@
 #include "admin/PasswordHash.h"
 
-#include "data/ProgramState.h"
 #include "data/Settings.h"
 
 #include <openssl/crypto.h>
@@ -89,5 +88,5 @@ bool passwordMatches(const QString &storedValue, const QString &candidate)
 
 QString passwordCandidate(const QString &typedText)
 {
-    return typedText + Settings::load(programState().programDirectory).passwordSuffix;
+    return typedText + Settings::current().passwordSuffix;
 }

@@ -374,6 +374,8 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
     directory = QDir::cleanPath(QDir(directory).absolutePath());
     QDir::setCurrent(directory);
     state.programDirectory = directory + u'/';
+    if (!programDirectory.isEmpty())
+        state.dataLocation = {};  // a folder given by the caller holds both settings and database
 
     m_db = std::make_unique<MainDatabase>();
     m_questions = &m_db->questions();
@@ -407,7 +409,7 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
 
 void TFTarvoIB::openMainConnection()
 {
-    const Settings settings = Settings::load(programState().programDirectory);
+    const Settings settings = Settings::current();
     m_db->open(settings, defaultTable);
     m_engineKeeper = std::make_unique<Connection>();
     m_engineKeeper->setDatabase(settings.databaseLocation);

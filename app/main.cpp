@@ -1,4 +1,6 @@
 #include "app/ApplicationSetup.h"
+#include "app/CommandLine.h"
+#include "app/DataStartup.h"
 #include "app/TerminationSignals.h"
 #include "app/UTarvo_IB.h"
 #include "app/Zastav.h"
@@ -11,7 +13,12 @@ int main(int argc, char *argv[])
 {
     // Before any thread exists, so that every later thread inherits the mask.
     blockTerminationSignals();
+    // Before QApplication, so that --help and --version need no display.
+    const CommandLine commandLine = CommandLine::parse(argc, argv);
+    if (commandLine.action != CommandLine::Action::Run)
+        return answerCommandLine(commandLine);
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.merovalix.Merovalix"));
     mapFormFonts();
 
     // Before the first window, so that a signal during start-up (its error box included) ends the
@@ -25,6 +32,10 @@ int main(int argc, char *argv[])
 
     QApplication::setApplicationName(applicationTitle());
     installRussianTranslation();
+    if (!settleDataLocation(commandLine.database, splash)) {
+        splash->close();
+        return 0;
+    }
 
     TFTarvoIB window;
     splash->close();

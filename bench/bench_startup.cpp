@@ -54,17 +54,18 @@ int minimalStartUp(int argc, char *argv[], const QString &directory)
     return status;
 }
 
-double medianRunMs(const QString &mode, const QString &directory, int runs)
+double runMs(const QString &mode, const QString &directory)
 {
-    QList<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        QProcess process;
-        process.start(QCoreApplication::applicationFilePath(), {mode, directory});
-        process.waitForFinished(60000);
-        times << timer.nsecsElapsed() / 1e6;
-    }
+    QElapsedTimer timer;
+    timer.start();
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), {mode, directory});
+    process.waitForFinished(60000);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(QList<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -89,13 +90,21 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "merovalix-createdb failed\n");
         return 1;
     }
-    // One warm-up each, so that both find the libraries in the page cache.
-    medianRunMs(QStringLiteral("--minimal"), dir.path(), 1);
-    medianRunMs(QStringLiteral("--program"), dir.path(), 1);
-    const double minimal = medianRunMs(QStringLiteral("--minimal"), dir.path(), runs);
-    const double program = medianRunMs(QStringLiteral("--program"), dir.path(), runs);
+    // One warm-up each, so that both find the libraries in the page cache; then the two alternate, so
+    // that a change of the machine's load falls on both alike.
+    runMs(QStringLiteral("--minimal"), dir.path());
+    runMs(QStringLiteral("--program"), dir.path());
+    QList<double> minimalTimes, programTimes, ratios;
+    for (int i = 0; i < runs; ++i) {
+        minimalTimes << runMs(QStringLiteral("--minimal"), dir.path());
+        programTimes << runMs(QStringLiteral("--program"), dir.path());
+        ratios << programTimes.last() / minimalTimes.last();
+    }
+    const double minimal = median(minimalTimes);
+    const double program = median(programTimes);
     std::printf("minimal Qt program with one count: %.1f ms (median of %d)\n", minimal, runs);
     std::printf("program to its main window:        %.1f ms (median of %d)\n", program, runs);
-    std::printf("ratio: %.2f (target at most 1.5)\n", program / minimal);
+    std::printf("ratio of the medians: %.2f, median of the pairs' ratios: %.2f (target at most 1.2)\n",
+                program / minimal, median(ratios));
     return 0;
 }

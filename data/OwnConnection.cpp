@@ -1,11 +1,10 @@
 #include "data/OwnConnection.h"
 
-#include "data/ProgramState.h"
 #include "data/Settings.h"
 
 std::unique_ptr<Connection> openOwnConnection(Connection::TransactionKind kind)
 {
-    const Settings settings = Settings::load(programState().programDirectory);
+    const Settings settings = Settings::current();
     auto connection = std::make_unique<Connection>();
     connection->setDatabase(settings.databaseLocation);
     connection->setAccount(settings.user, settings.password);

@@ -3,11 +3,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "data/DataLocation.h"
+
 enum class WorkMode { Start, View, Learning, Testing };
 
 // Variables shared by the windows for the whole run (the test record is testing/TestRecord.h).
 struct ProgramState {
     QString programDirectory;  // with a trailing separator
+    DataLocation dataLocation;  // set by start-up; empty: settings and database beside the program directory
     QString currentQuestionTable = QStringLiteral("MEROVALIX1");
     QString currentThemeTitle = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
     qint32 questionCount = 0;

@@ -1,35 +1,71 @@
 #include "data/Settings.h"
 
+#include "data/DataLocation.h"
+#include "data/ProgramState.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
 namespace {
-// Server locations ("host:path") are kept as written; a relative file path is taken beside the program.
-QString resolvedLocation(const QString &location, const QDir &programDir)
+const QString LocationKey = QStringLiteral("database/location");
+
+// Server locations ("host:path") are kept as written; a relative file path is taken in the data directory.
+QString resolvedLocation(const QString &location, const QDir &dataDir)
 {
-    if (location.contains(u':') || QDir::isAbsolutePath(location))
+    if (isServerLocation(location) || QDir::isAbsolutePath(location))
         return location;
-    return programDir.filePath(location);
+    return dataDir.filePath(location);
 }
 } // namespace
 
+bool isServerLocation(const QString &location)
+{
+    return !QDir::isAbsolutePath(location) && location.contains(u':');
+}
+
+Settings Settings::load(const DataLocation &location)
+{
+    const QDir dir(location.dataDirectory);
+    Settings settings;
+    settings.databaseLocation = dir.filePath(DefaultDatabaseFileName);
+
+    if (QFileInfo::exists(location.settingsFile)) {
+        QSettings file(location.settingsFile, QSettings::IniFormat);
+        const QString named = file.value(LocationKey).toString().trimmed();
+        if (!named.isEmpty()) {
+            settings.databaseLocation = resolvedLocation(named, dir);
+            settings.databaseNamed = true;
+        }
+        settings.user = file.value(QStringLiteral("database/user"), settings.user).toString();
+        settings.password = file.value(QStringLiteral("database/password"), settings.password).toString();
+        settings.calculator = file.value(QStringLiteral("tools/calculator"), settings.calculator).toString();
+        settings.passwordSuffix = file.value(QStringLiteral("editing/suffix"), settings.passwordSuffix).toString();
+    }
+    if (!location.databaseOverride.isEmpty()) {
+        settings.databaseLocation = location.databaseOverride;
+        settings.databaseNamed = true;
+    }
+    return settings;
+}
+
 Settings Settings::load(const QString &programDir)
 {
-    const QDir dir(programDir);
-    Settings settings;
-    settings.databaseLocation = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+    return load(DataLocation::beside(programDir));
+}
 
-    const QString path = dir.filePath(QStringLiteral("merovalix.ini"));
-    if (!QFileInfo::exists(path))
-        return settings;
-    QSettings file(path, QSettings::IniFormat);
-    const QString location = file.value(QStringLiteral("database/location")).toString().trimmed();
-    if (!location.isEmpty())
-        settings.databaseLocation = resolvedLocation(location, dir);
-    settings.user = file.value(QStringLiteral("database/user"), settings.user).toString();
-    settings.password = file.value(QStringLiteral("database/password"), settings.password).toString();
-    settings.calculator = file.value(QStringLiteral("tools/calculator"), settings.calculator).toString();
-    settings.passwordSuffix = file.value(QStringLiteral("editing/suffix"), settings.passwordSuffix).toString();
-    return settings;
+Settings Settings::current()
+{
+    const ProgramState &state = programState();
+    return state.dataLocation.isEmpty() ? load(state.programDirectory) : load(state.dataLocation);
+}
+
+bool saveDatabaseLocation(const QString &settingsFile, const QString &location)
+{
+    if (!QDir().mkpath(QFileInfo(settingsFile).absolutePath()))
+        return false;
+    QSettings file(settingsFile, QSettings::IniFormat);
+    file.setValue(LocationKey, location);
+    file.sync();
+    return file.status() == QSettings::NoError;
 }

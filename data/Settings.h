@@ -2,14 +2,32 @@
 
 #include <QString>
 
-// Settings of the installation, read from an optional merovalix.ini beside the program.
+struct DataLocation;
+
+inline const QString SettingsFileName = QStringLiteral("merovalix.ini");
+inline const QString DefaultDatabaseFileName = QStringLiteral("TARVO_IB.GDB");
+
+// Settings of the installation, read from an optional merovalix.ini.
 struct Settings {
     QString databaseLocation;  // a file path (embedded engine) or host:path (server)
+    bool databaseNamed = false;  // the location came from the settings or the command line, not the default
     QString user = QStringLiteral("SYSDBA");
     QString password = QStringLiteral("masterkey");
     QString calculator;        // empty: the first desktop calculator found on the PATH
     QString passwordSuffix = QStringLiteral("517093");  // appended to the typed editing password
 
-    // Missing keys keep their defaults; the location defaults to programDir + "TARVO_IB.GDB".
+    // Missing keys keep their defaults; the location defaults to the data directory + "TARVO_IB.GDB",
+    // and --database of the run overrides it.
+    static Settings load(const DataLocation &location);
+    // Settings and database beside the program.
     static Settings load(const QString &programDir);
+    // The settings of this run: the program-wide data location, else beside the program directory.
+    static Settings current();
 };
+
+// host:path names a database on a server; anything else is a file of the embedded engine.
+bool isServerLocation(const QString &location);
+
+// Writes the database location into the settings file, making its folder when needed. Returns
+// whether the file now holds it.
+bool saveDatabaseLocation(const QString &settingsFile, const QString &location);

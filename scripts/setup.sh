@@ -9,6 +9,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils libib-util
   libssl-dev fonts-liberation2
   unrtf poppler-utils xvfb xauth
+  appstream desktop-file-utils dpkg-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)

@@ -5,7 +5,6 @@
 #include "data/DatabaseError.h"
 #include "data/IdRoutine.h"
 #include "data/Identifier.h"
-#include "data/ProgramState.h"
 #include "data/Schema.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
@@ -17,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -95,7 +95,13 @@ void insertExercises(Connection &connection)
     }
 }
 
-void fill(Connection &connection, const QString &password)
+void storePassword(Connection &connection, const QString &password)
+{
+    Statement(connection, QStringLiteral("INSERT INTO PSWRD (PSWRD) VALUES (?)"))
+        .execute({passwordStoredForm(passwordCandidate(password))});
+}
+
+void fillDemo(Connection &connection, const QString &password)
 {
     createSchema(connection);
     QDateTime createdAt(QDate(2009, 1, 12), QTime(8, 47, 5));
@@ -105,24 +111,30 @@ void fill(Connection &connection, const QString &password)
     }
     insertTips(connection);
     insertExercises(connection);
-    Statement(connection, QStringLiteral("INSERT INTO PSWRD (PSWRD) VALUES (?)"))
-        .execute({passwordStoredForm(passwordCandidate(password))});
+    storePassword(connection, password);
     connection.commit();
 }
 
-}  // namespace
+void fillEmpty(Connection &connection, const QString &password)
+{
+    createSchema(connection);
+    insertDefaultCatalogueRow(connection);
+    storePassword(connection, password);
+    connection.commit();
+}
 
-void createDemoDatabase(const QString &path, const QString &password)
+// Makes the file and fills it; an existing file is never touched, a half-made one is removed.
+void createDatabase(const QString &path, const std::function<void(Connection &)> &fill)
 {
     if (QFileInfo::exists(path))
         throw DatabaseError(QStringLiteral("Файл «%1» уже существует; он не будет перезаписан.").arg(QDir::toNativeSeparators(path)));
-    const Settings settings = Settings::load(programState().programDirectory);
+    const Settings settings = Settings::current();
     Connection connection;
     connection.setDatabase(path);
     connection.setAccount(settings.user, settings.password);
     connection.create();
     try {
-        fill(connection, password);
+        fill(connection);
         connection.close();
     } catch (...) {
         try {
@@ -132,4 +144,16 @@ void createDemoDatabase(const QString &path, const QString &password)
         QFile::remove(path);
         throw;
     }
+}
+
+}  // namespace
+
+void createDemoDatabase(const QString &path, const QString &password)
+{
+    createDatabase(path, [&](Connection &connection) { fillDemo(connection, password); });
+}
+
+void createEmptyDatabase(const QString &path, const QString &password)
+{
+    createDatabase(path, [&](Connection &connection) { fillEmpty(connection, password); });
 }

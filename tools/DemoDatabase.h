@@ -8,5 +8,8 @@
 // Throws DatabaseError.
 void createDemoDatabase(const QString &path, const QString &password);
 
+// The same tables with no content but the default question table's catalogue row and the password.
+void createEmptyDatabase(const QString &path, const QString &password);
+
 // Text of the correctness mark of a right answer.
 inline const QString RightAnswerMark = QStringLiteral("Правильный ответ");

@@ -189,6 +189,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     programState().programDirectory = QCoreApplication::applicationDirPath() + u'/';
+    programState().dataLocation = programDataLocation();
     try {
         return run(arguments);
     } catch (const DatabaseError &error) {

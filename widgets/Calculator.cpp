@@ -1,6 +1,5 @@
 #include "widgets/Calculator.h"
 
-#include "data/ProgramState.h"
 #include "data/Settings.h"
 
 #include <QProcess>
@@ -20,7 +19,7 @@ QString calculatorCommand(const QString &configured)
 
 void startCalculator()
 {
-    const QString command = calculatorCommand(Settings::load(programState().programDirectory).calculator);
+    const QString command = calculatorCommand(Settings::current().calculator);
     if (command.isEmpty())
         return;
     QStringList arguments = QProcess::splitCommand(command);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+struct DataLocation;
+struct Settings;
+
+// When the settings point at a database file that is not there (and the command line named none),
+// start-up asks the user what to begin with instead of creating anything on its own.
+bool firstStartNeeded(const DataLocation &location, const Settings &settings);
+
+enum class FirstStartKind { Demo, Empty, Existing };
+
+struct FirstStartChoice {
+    FirstStartKind kind = FirstStartKind::Demo;
+    QString path;           // a file, or host:path for an existing database on a server
+    QString password;       // editing password of a new database
+    QString passwordAgain;
+};
+
+// Why the choice cannot be carried out, in Russian; empty when it can.
+QString firstStartProblem(const FirstStartChoice &choice);
+
+// Creates the new database (and its folder) or takes the existing one, then writes its location into
+// the settings file. Throws DatabaseError when the database cannot be made. Returns false when the
+// settings file could not be written; the location then holds for this run only.
+bool carryOutFirstStart(const FirstStartChoice &choice, DataLocation &location);
