@@ -8,6 +8,7 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/FormStyle.h"
 #include "widgets/HelpViewer.h"
+#include "widgets/UpperCaseEntry.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -78,15 +79,7 @@ void TFNevTable::buildLayout()
     m_tableName = new QLineEdit(themes);
     m_tableName->setObjectName(QStringLiteral("Edit1"));
     m_tableName->setGeometry(144, 19, 170, 23);
-    // Letters become capitals as they are typed.
-    connect(m_tableName, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper == text)
-            return;
-        const int cursor = m_tableName->cursorPosition();
-        m_tableName->setText(upper);
-        m_tableName->setCursorPosition(cursor);
-    });
+    upperCaseAsTyped(m_tableName);
     auto *titleLabel = new QLabel(QStringLiteral("Тема вопросов:"), themes);
     titleLabel->setGeometry(10, 46, 200, 20);
     m_title = new QLineEdit(themes);

@@ -357,6 +357,11 @@ void TFTarvoIB::buildMenu()
     actionThemes = add(database, QStringLiteral("Создание таблицы базы данных"), "actionThemes", &TFTarvoIB::themesCommand);
     actionEditQuestions = add(database, QStringLiteral("Редактирование вопросов таблицы БД"), "actionEditQuestions",
                               &TFTarvoIB::questionEditingCommand);
+    database->addSeparator();
+    actionImportQuestions = add(database, QStringLiteral("Импорт вопросов (Moodle XML)…"), "actionImportQuestions",
+                                &TFTarvoIB::importQuestionsCommand);
+    actionExportTheme = add(database, QStringLiteral("Экспорт темы (Moodle XML)…"), "actionExportTheme",
+                            &TFTarvoIB::exportThemeCommand);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Справка"));
     actionAbout = add(help, QStringLiteral("О программе"), "actionAbout", &TFTarvoIB::aboutCommand);

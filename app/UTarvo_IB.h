@@ -26,6 +26,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+struct ImportTarget;
 
 // The main window: the theme list, one question at a time with its answers, the work modes and
 // the menu from which every other window is opened. It owns the main connection, the question
@@ -86,6 +87,12 @@ public:
     void editCtSchemesCommand();
     void themesCommand();
     void questionEditingCommand();
+    // Question banks in Moodle XML (app/BankCommands.cpp): the menu commands ask for the password,
+    // the file and the target; the plain steps run the work, follow it in the views and report.
+    void importQuestionsCommand();
+    void exportThemeCommand();
+    void importQuestions(const QString &filePath, const ImportTarget &target);
+    void exportTheme(const QString &filePath);
     void aboutCommand();
     void helpCommand();
     void calculatorCommand();
@@ -148,7 +155,7 @@ public:
     QAction *actionView, *actionLearning, *actionTesting, *actionTips, *actionPhasing,
         *actionCurrentTransformers, *actionProtocol, *actionExit, *actionDatabaseAccess,
         *actionEditTips, *actionEditCtSchemes, *actionThemes, *actionEditQuestions,
-        *actionAbout, *actionHelp, *actionCalculator;
+        *actionAbout, *actionHelp, *actionCalculator, *actionImportQuestions, *actionExportTheme;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QSaveFile>
 
 namespace {
@@ -22,7 +23,10 @@ QByteArray pngOfBmp(const QByteArray &bmp)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // zlib's fastest level: several times quicker than the default, files only slightly larger.
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(80);
+    writer.write(image);
     return png;
 }
 
