@@ -577,8 +577,6 @@ void TFTarvoIB::themeSelection(const QString &text)
         return;
     }
     runStep(this, [&] {
-        m_questions->close();
-        m_questions->setFilter(QString());  // a graded test's selection belongs to its own theme
         if (!m_catalogue->isActive())
             m_catalogue->open();
         m_catalogue->close();
@@ -589,6 +587,8 @@ void TFTarvoIB::themeSelection(const QString &text)
             state.currentQuestionTable = table;
             state.currentThemeTitle = m_catalogue->value(QStringLiteral("TEMA")).toString();
         }
+        m_questions->close();
+        m_questions->setFilter(QString());  // a graded test's selection belongs to its own theme
         m_db->reopenQuestions(state.currentQuestionTable);
         countStep();
     });

@@ -99,7 +99,7 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(answerer.texts().size(), 1);
-            QVERIFY2(answerer.texts().first().contains(QStringLiteral("нет такой.gdb")), qPrintable(answerer.texts().first()));
+            QVERIFY2(answerer.texts().first().contains(QStringLiteral("Файл базы данных не найден")), qPrintable(answerer.texts().first()));
             QCOMPARE(window.themeList->count(), 0);
         }
         QVERIFY(!QFileInfo::exists(missing));
