@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "data/Statement.h"
 #include "testing/Uregistr.h"
+#include "tools/PasswordPrompt.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,8 +93,9 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+    qputenv(EditingPasswordVariable, "bench");
     if (QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/merovalix-createdb"),
-                          {QStringLiteral("--password"), QStringLiteral("bench"), database}) != 0) {
+                          {database}) != 0) {
         std::fprintf(stderr, "merovalix-createdb failed\n");
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "data/ProgramState.h"
 #include "data/Statement.h"
 #include "widgets/DbRichEdit.h"
+#include "tools/PasswordPrompt.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -47,8 +48,9 @@ int main(int argc, char *argv[])
     const int keystrokes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 60;
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+    qputenv(EditingPasswordVariable, "bench");
     if (QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/merovalix-createdb"),
-                          {QStringLiteral("--password"), QStringLiteral("bench"), database}) != 0) {
+                          {database}) != 0) {
         std::fprintf(stderr, "merovalix-createdb failed\n");
         return 1;
     }

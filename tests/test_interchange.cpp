@@ -576,9 +576,9 @@ void InterchangeTest::commandLineTool()
     QProcess process;
     process.setWorkingDirectory(db.directory());
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.remove(QStringLiteral("MEROVALIX_EDIT_PASSWORD"));
+    variables.remove(QStringLiteral("MEROVALIX_EDITING_PASSWORD"));
     if (!environment.isEmpty())
-        variables.insert(QStringLiteral("MEROVALIX_EDIT_PASSWORD"), environment);
+        variables.insert(QStringLiteral("MEROVALIX_EDITING_PASSWORD"), environment);
     process.setProcessEnvironment(variables);
     process.start(tool, arguments);
     process.write(input.toUtf8());

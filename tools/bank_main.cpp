@@ -20,7 +20,7 @@
 
 namespace {
 
-const char passwordVariable[] = "MEROVALIX_EDIT_PASSWORD";
+const char passwordVariable[] = "MEROVALIX_EDITING_PASSWORD";
 
 const char usage[] =
     "Использование:\n"
@@ -33,12 +33,12 @@ const char usage[] =
     "\n"
     "  База данных — та же, что у программы (merovalix.ini рядом с программой или TARVO_IB.GDB).\n"
     "  Пароль редактирования базы данных в командной строке не указывается: он берётся из\n"
-    "  переменной окружения MEROVALIX_EDIT_PASSWORD, иначе запрашивается без отображения\n"
+    "  переменной окружения MEROVALIX_EDITING_PASSWORD, иначе запрашивается без отображения\n"
     "  (или читается первой строкой стандартного ввода, если это не терминал).\n"
     "  Отчёт выводится на стандартный вывод; при отказе код завершения 1.\n"
     "\n"
     "Usage: merovalix-bank import FILE [--theme TABLE [--title TITLE]] | export THEME FILE\n"
-    "  The editing password comes from MEROVALIX_EDIT_PASSWORD, a prompt without echo, or the\n"
+    "  The editing password comes from MEROVALIX_EDITING_PASSWORD, a prompt without echo, or the\n"
     "  first line of standard input; never from the command line. Exit status 1 on refusal.\n";
 
 struct Arguments {
