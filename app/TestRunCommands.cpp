@@ -127,6 +127,7 @@ void TFTarvoIB::testingCommand()
 
     for (DbMemo *box : answerBoxes)
         box->setEnabled(true);
+    restoreAnswerColours();  // the sheet is empty now: no earlier run's selections stay on show
     themeList->setEnabled(!record.isActive());
     clock->stop();
     timeGauge->setValue(0);

@@ -55,6 +55,8 @@ namespace {
 const QColor maroon(128, 0, 0);
 const QColor paleYellow(255, 255, 225);
 const QColor aqua(0, 255, 255);
+// Dark enough to read on aqua and white, yet plainly not the navy of enabled text.
+const QColor disabledAnswerText(80, 80, 80);
 
 const QString defaultTable = QStringLiteral("MEROVALIX1");
 const QString defaultTheme = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
@@ -178,6 +180,10 @@ void TFTarvoIB::buildLayout()
         box->setObjectName(QStringLiteral("answerBox%1").arg(i + 1));
         box->viewport()->setCursor(Qt::PointingHandCursor);
         box->setMinimumHeight(48);
+        // A graded run is reviewed with the answers disabled: the selections stay readable.
+        QPalette boxPalette = box->palette();
+        boxPalette.setColor(QPalette::Disabled, QPalette::Text, disabledAnswerText);
+        box->setPalette(boxPalette);
         questionGrid->addWidget(box, i + 1, 0);
         questionGrid->setRowStretch(i + 1, 1);
         answerBoxes[i] = box;

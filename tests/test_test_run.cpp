@@ -24,6 +24,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QColor aqua(0, 255, 255);
@@ -92,6 +95,17 @@ void answerAllRight(TFTarvoIB &window)
         clickAnswer(window, 1);
         press(window, RecordNavigator::Next);
     }
+}
+
+// Contrast ratio of two colours as the accessibility guidelines define it (1 .. 21).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QStringList protocolOf(TFTarvoIB &window)
@@ -454,6 +468,25 @@ void TestRunTest::gradedRunIsFinal()
     QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
     QCOMPARE(window.correctCountBox->text(), QStringLiteral("1"));
     QCOMPARE(protocolOf(window), before);
+
+    // The review is read with the answers disabled, the selection on aqua included.
+    for (DbMemo *box : window.answerBoxes) {
+        const QPalette palette = box->palette();
+        const QColor text = palette.color(QPalette::Disabled, QPalette::Text);
+        QVERIFY2(contrast(text, aqua) >= 4.5 && contrast(text, white) >= 4.5, qPrintable(text.name()));
+        QVERIFY(text != palette.color(QPalette::Active, QPalette::Text));
+    }
+
+    // A new registration closed with Esc: the graded run's selections leave the screen.
+    press(window, RecordNavigator::First);
+    QCOMPARE(currentNumber(window), answered);
+    QCOMPARE(colours(window).value(0), aqua);
+    whenModalOpens([](QWidget *modal) {
+        if (qobject_cast<TFRegistr *>(modal))
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    window.actionTesting->trigger();
+    QCOMPARE(colours(window), (QList<QColor>{white, white, white, white}));
 }
 
 void TestRunTest::allQuestionsCountTheRightAnswers()
