@@ -5,7 +5,11 @@
 #include "app/WelcomePanel.h"
 #include "data/Dataset.h"
 #include "data/IntegerText.h"
+#include "data/DatabaseError.h"
 #include "data/ProgramState.h"
+#include "journal/JournalSchema.h"
+#include "journal/ResultRecorder.h"
+#include "journal/RunResult.h"
 #include "testing/TestRecord.h"
 #include "testing/TestRun.h"
 #include "testing/Uregistr.h"
@@ -62,6 +66,9 @@ bool TFTarvoIB::mayLeaveTest()
 
 void TFTarvoIB::abandonTestRun()
 {
+    // A run that was started is kept in the journal; a registration without a start asked nothing.
+    if (testRecord().phase == RunPhase::Running)
+        recordRun(AbandonedStatus);
     abandonTest(testRecord());
     clock->stop();
     welcomePicture->setToolTip(QString());
@@ -200,6 +207,7 @@ void TFTarvoIB::finishTestRun()
     correctnessPanel->show();
     counterPanel->show();
     const std::optional<QString> grade = finishTest(record);
+    recordRun(FinishedStatus);
     correctCountBox->setText(record.protocolCorrect);
     resultButton->setEnabled(false);
     searchBox->setEnabled(true);
@@ -208,6 +216,30 @@ void TFTarvoIB::finishTestRun()
     // The review begins at the last question, with its selections shown.
     if (runStep(this, [this] { m_questions->last(); }))
         afterMove();
+}
+
+void TFTarvoIB::recordRun(const QString &status)
+{
+    try {
+        // The question view holds exactly the questions of the run.
+        QList<AskedQuestion> questions;
+        const int numberColumn = m_questions->fieldIndex(QStringLiteral("NOM"));
+        const int idColumn = m_questions->fieldIndex(QStringLiteral("ID"));
+        for (int row = 0, rows = m_questions->isActive() ? m_questions->recordCount() : 0; row < rows; ++row) {
+            AskedQuestion asked;
+            asked.number = integerFromText(m_questions->data(m_questions->index(row, numberColumn)).toString());
+            asked.questionId = m_questions->data(m_questions->index(row, idColumn)).toString();
+            questions << asked;
+        }
+        TestResult result = resultOfRun(testRecord(), programState().startDate, status,
+                                        QDateTime::currentDateTime(), questions);
+        if (!m_recorder)
+            throw DatabaseError(QStringLiteral("Нет соединения с базой данных."));
+        m_recorder->record(result);
+    } catch (const DatabaseError &error) {
+        showErrorBox(this, QStringLiteral("Результат теста не записан в журнал результатов.\n\n") + error.message(),
+                     error.details());
+    }
 }
 
 void TFTarvoIB::clockTick()

@@ -5,6 +5,8 @@
 #include "admin/USovet.h"
 #include "ctexercise/UTrToka.h"
 #include "app/WelcomePanel.h"
+#include "journal/ResultRecorder.h"
+#include "journal/UZhurnal.h"
 #include "app/Zastav.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
@@ -368,6 +370,8 @@ void TFTarvoIB::buildMenu()
                                 &TFTarvoIB::importQuestionsCommand);
     actionExportTheme = add(database, QStringLiteral("Экспорт темы (Moodle XML)…"), "actionExportTheme",
                             &TFTarvoIB::exportThemeCommand);
+    database->addSeparator();
+    actionJournal = add(database, QStringLiteral("Журнал результатов"), "actionJournal", &TFTarvoIB::journalCommand);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Справка"));
     actionAbout = add(help, QStringLiteral("О программе"), "actionAbout", &TFTarvoIB::aboutCommand);
@@ -426,6 +430,12 @@ void TFTarvoIB::openMainConnection()
     m_engineKeeper->setDatabase(settings.databaseLocation);
     m_engineKeeper->setAccount(settings.user, settings.password);
     m_engineKeeper->open();
+    m_recorder = std::make_unique<ResultRecorder>(*m_engineKeeper);
+    try {
+        m_recorder->prepare();
+    } catch (const DatabaseError &) {
+        // Tried again with every test, which shows the reason; the journal window shows it too.
+    }
 }
 
 void TFTarvoIB::fillThemeList()
@@ -462,6 +472,9 @@ void TFTarvoIB::lockStep()
     m_db->postPendingEdits();
     setViewsReadOnly(true);
     programState().editingUnlocked = false;
+    // The journal shows every participant's results; it does not stay open for the next one.
+    for (TFZhurnal *journal : findChildren<TFZhurnal *>())
+        journal->close();
 }
 
 void TFTarvoIB::editingDisplay()
@@ -733,6 +746,15 @@ void TFTarvoIB::questionEditingCommand()
     } else {
         runStep(this, [this] { setViewsReadOnly(true); });
     }
+}
+
+void TFTarvoIB::journalCommand()
+{
+    if (!passwordCheck()) {
+        showMessage(this, QStringLiteral("Журнал результатов открывается только после допуска к базе данных."));
+        return;
+    }
+    (new TFZhurnal(this))->show();
 }
 
 void TFTarvoIB::aboutCommand()

@@ -15,6 +15,7 @@ class DbEdit;
 class DbImage;
 class DbMemo;
 class RecordNavigator;
+class ResultRecorder;
 class WelcomePicture;
 class QAction;
 class QCheckBox;
@@ -93,6 +94,7 @@ public:
     void exportThemeCommand();
     void importQuestions(const QString &filePath, const ImportTarget &target);
     void exportTheme(const QString &filePath);
+    void journalCommand();  // the results journal, only while editing is unlocked
     void aboutCommand();
     void helpCommand();
     void calculatorCommand();
@@ -154,7 +156,7 @@ public:
 
     QAction *actionView, *actionLearning, *actionTesting, *actionTips, *actionPhasing,
         *actionCurrentTransformers, *actionProtocol, *actionExit, *actionDatabaseAccess,
-        *actionEditTips, *actionEditCtSchemes, *actionThemes, *actionEditQuestions,
+        *actionEditTips, *actionEditCtSchemes, *actionThemes, *actionEditQuestions, *actionJournal,
         *actionAbout, *actionHelp, *actionCalculator, *actionImportQuestions, *actionExportTheme;
 
 protected:
@@ -172,6 +174,7 @@ private:
     // An idle attachment that keeps the database open in the embedded engine, which otherwise
     // closes the file with its last attachment: the theme selection reconnects on every keystroke.
     std::unique_ptr<Connection> m_engineKeeper;
+    std::unique_ptr<ResultRecorder> m_recorder;  // writes every test into the results journal
     Dataset *m_questions = nullptr;
     Dataset *m_catalogue = nullptr;
     bool m_closingBySignal = false;
@@ -180,5 +183,7 @@ private:
     AnswerMarks currentAnswerMarks() const;
     int currentQuestionNumber() const;  // NOM of the current question, or ConversionError
     void restoreAnswerColours();        // white, or the selections of a test from the answer sheet
+    void recordRun(const QString &status);  // the run into the results journal; a failure is shown
+    void recordAbandonedRun();              // a run in progress that another command ends
     AnswerSelection m_learningMarks{};  // answers selected in the learning mode
 };

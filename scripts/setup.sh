@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libqt6sql6-ibase
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils libib-util
   libssl-dev fonts-liberation2
-  unrtf poppler-utils xvfb xauth
+  unrtf poppler-utils python3 xvfb xauth
   appstream desktop-file-utils dpkg-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then

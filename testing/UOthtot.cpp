@@ -34,6 +34,12 @@ QString protocolFileName(const QString &chosenName)
 }
 
 TFOthtot::TFOthtot(QWidget *parent)
+    : TFOthtot(QStringList(), parent)
+{
+    FormCreate();
+}
+
+TFOthtot::TFOthtot(const QStringList &lines, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FOthtot"));
@@ -74,12 +80,17 @@ TFOthtot::TFOthtot(QWidget *parent)
     resize(metrics.horizontalAdvance(QString(84, u'x')) + 60, metrics.lineSpacing() * 36 + 70);
     move(screen()->availableGeometry().center() - rect().center());
 
-    FormCreate();
+    showLines(lines);
 }
 
 void TFOthtot::FormCreate()
 {
-    m_lines = protocolLines(protocolSource(programState(), testRecord()));
+    showLines(protocolLines(protocolSource(programState(), testRecord())));
+}
+
+void TFOthtot::showLines(const QStringList &lines)
+{
+    m_lines = lines;
     RichEdit1->clear();
     RichEdit1->setTextColor(QColor(0, 0, 128));
     RichEdit1->setPlainText(m_lines.join(u'\n'));

@@ -13,6 +13,8 @@ class TFOthtot : public QWidget {
     Q_OBJECT
 public:
     explicit TFOthtot(QWidget *parent = nullptr);
+    // The protocol of a stored test, as the journal reprints it.
+    TFOthtot(const QStringList &lines, QWidget *parent);
 
     const QStringList &lines() const { return m_lines; }
 
@@ -31,6 +33,7 @@ public:
 
 private:
     void FormCreate();
+    void showLines(const QStringList &lines);
 
     QStringList m_lines;
 };

@@ -77,6 +77,7 @@ class CreateDbTest : public QObject {
             switch (row[1].toInt()) {
             case 37: type = QStringLiteral("VARCHAR(%1) %2").arg(row[3].toInt()).arg(row[5].toString()); break;
             case 8: type = QStringLiteral("INTEGER"); break;
+            case 7: type = QStringLiteral("SMALLINT"); break;
             case 261:
                 type = QStringLiteral("BLOB SUB_TYPE %1 SEGMENT SIZE %2").arg(row[2].toInt()).arg(row[4].toInt());
                 if (row[2].toInt() == 1)
@@ -146,7 +147,7 @@ private slots:
                  "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
                  "ORDER BY RDB$RELATION_NAME")))
             tables << row[0].toString();
-        QCOMPARE(tables, QStringList({"MEROVALIX1", "MEROVALIX2", "PSWRD", "SOVET", "TARVO_T", "TTOKA"}));
+        QCOMPARE(tables, QStringList({"MEROVALIX1", "MEROVALIX2", "PSWRD", "REZULTAT", "REZULTAT_OTV", "SOVET", "TARVO_T", "TTOKA"}));
     }
 
     void columnTypes_data()
@@ -165,6 +166,10 @@ private slots:
                            "CXEMA2 BLOB SUB_TYPE 0 SEGMENT SIZE 80", "IA VARCHAR(16) WIN1251", "IB VARCHAR(16) WIN1251",
                            "IC VARCHAR(16) WIN1251", "IO VARCHAR(16) WIN1251"};
         QTest::newRow("password") << QStringLiteral("PSWRD") << QStringList{"PSWRD VARCHAR(16) WIN1251"};
+        QTest::newRow("journal answers")
+            << QStringLiteral("REZULTAT_OTV")
+            << QStringList{"REZ_ID INTEGER", "NOM INTEGER", "VOPR_ID VARCHAR(16) WIN1251", "OTMETKI VARCHAR(4) WIN1251",
+                           "PRAV SMALLINT"};
     }
 
     void columnTypes()
@@ -174,7 +179,8 @@ private slots:
         QCOMPARE(columns(table), expected);
     }
 
-    // A question table made for a theme gets no index; only the default one has its two.
+    // A question table made for a theme gets no index; only the default one has its two. The journal's
+    // indexes serve its order and filters.
     void indexes()
     {
         QStringList indexes;
@@ -186,7 +192,11 @@ private slots:
             indexes << QStringLiteral("%1 %2(%3)%4").arg(row[0].toString(), row[1].toString(), row[2].toString(),
                                                          row[3].toInt() == 1 ? QStringLiteral(" unique") : QString());
         QCOMPARE(indexes, QStringList({"FAIL TARVO_T(FAIL) unique", "MEROVALIX1_IDX1 MEROVALIX1(ID)",
-                                       "MEROVALIX1_IDX2 MEROVALIX1(NOM)", "SOVET_IDX1 SOVET(NOM)", "TEMA TARVO_T(TEMA)"}));
+                                       "MEROVALIX1_IDX2 MEROVALIX1(NOM)", "REZULTAT_FAIL REZULTAT(FAIL)",
+                                       "REZULTAT_FAIL REZULTAT(NACHALO)", "REZULTAT_FAMILIYA REZULTAT(FAMILIYA)",
+                                       "REZULTAT_NOVYE REZULTAT(NACHALO)", "REZULTAT_NOVYE REZULTAT(ID)",
+                                       "REZULTAT_OTV_REZ REZULTAT_OTV(REZ_ID)", "REZULTAT_PK REZULTAT(ID) unique",
+                                       "SOVET_IDX1 SOVET(NOM)", "TEMA TARVO_T(TEMA)"}));
     }
 
     void defaultCharacterSetIsWin1251()

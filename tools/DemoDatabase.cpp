@@ -8,6 +8,7 @@
 #include "data/Schema.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
+#include "journal/JournalSchema.h"
 #include "tools/CtExercises.h"
 #include "tools/DemoQuestions.h"
 #include "tools/DemoTips.h"
@@ -104,6 +105,9 @@ void storePassword(Connection &connection, const QString &password)
 void fillDemo(Connection &connection, const QString &password)
 {
     createSchema(connection);
+    const QString journalRefusal = ensureJournalTables(connection);
+    if (!journalRefusal.isEmpty())
+        throw DatabaseError(journalRefusal);
     QDateTime createdAt(QDate(2009, 1, 12), QTime(8, 47, 5));
     for (const DemoTheme &theme : demoThemes()) {
         insertTheme(connection, theme, createdAt);

@@ -1,0 +1,247 @@
+// The results journal with 100,000 recorded tests of 20 answers each (2,000,000 answer rows), spread
+// over ten themes of 500 questions: opening the journal window until its first page shows, filter
+// changes, the question statistics of one 500-question theme (10,000 tests, 200,000 answers) and of a
+// theme holding half of all tests, and recording a 100-question test.
+//
+//   bench_journal [FOLDER]   creates FOLDER/TARVO_IB.GDB once (default: a temporary folder).
+
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/ProgramState.h"
+#include "data/Schema.h"
+#include "data/Statement.h"
+#include "journal/JournalModel.h"
+#include "journal/JournalSchema.h"
+#include "journal/QuestionStatistics.h"
+#include "journal/ResultRecorder.h"
+#include "journal/UZhurnal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Tests = 100000;
+constexpr int AnswersPerTest = 20;
+constexpr int Themes = 10;
+
+// Each test: a participant, a theme, a start within three years, 20 distinct-enough questions of 500,
+// each answered right with the participant's own probability; key 1, wrong answers 2 to 4.
+const char *fillSql =
+    "EXECUTE BLOCK AS"
+    " DECLARE I INTEGER = %4; DECLARE Q INTEGER; DECLARE ID INTEGER; DECLARE ABILITY DOUBLE PRECISION;"
+    " DECLARE RIGHTS INTEGER; DECLARE R SMALLINT; DECLARE M VARCHAR(4); DECLARE T VARCHAR(16);"
+    " BEGIN"
+    "  WHILE (I < %1) DO BEGIN"
+    "   ABILITY = 0.3 + RAND() * 0.7;"
+    "   T = CASE WHEN %2 > 0 AND MOD(I, 2) = 0 THEN 'TEMA0' ELSE 'TEMA' || MOD(I, %3) END;"
+    "   INSERT INTO REZULTAT (REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO, MESTO_RABOTY, DOLZHNOST, NACHALO,"
+    "     OKONCHANIE, ZADANO, OTVECHENO, PRAVILNO, OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA)"
+    "   VALUES ('2612' || I, :T, 'Тема ' || :T, 'Участник' || MOD(I, 5000), 'Иван', 'Петрович',"
+    "     'Служба РЗА ' || MOD(I, 40), 'инженер', DATEADD(-I * 15 MINUTE TO TIMESTAMP '2026-12-16 17:00:00'),"
+    "     DATEADD(-I * 15 + 10 MINUTE TO TIMESTAMP '2026-12-16 17:00:00'), 20, 20, 0, '', 600, 'Завершён', '20', '16.12.2026')"
+    "   RETURNING ID INTO :ID;"
+    "   Q = 0; RIGHTS = 0;"
+    "   WHILE (Q < 20) DO BEGIN"
+    "    R = CASE WHEN RAND() < ABILITY THEN 1 ELSE 0 END;"
+    "    M = CASE WHEN R = 1 THEN '1' ELSE CAST(2 + CAST(FLOOR(RAND() * 3) AS INTEGER) AS VARCHAR(1)) END;"
+    "    INSERT INTO REZULTAT_OTV (REZ_ID, NOM, VOPR_ID, OTMETKI, PRAV)"
+    "    VALUES (:ID, 1 + MOD(:I * 7 + :Q * 25, 500), 'V' || (1 + MOD(:I * 7 + :Q * 25, 500)), :M, :R);"
+    "    RIGHTS = RIGHTS + R; Q = Q + 1;"
+    "   END"
+    "   UPDATE REZULTAT SET PRAVILNO = :RIGHTS, OCENKA = CASE WHEN :RIGHTS >= 18 THEN 'ОТЛИЧНО'"
+    "     WHEN :RIGHTS >= 16 THEN 'ХОРОШО' WHEN :RIGHTS >= 12 THEN 'УДОВЛЕТВОРИТЕЛЬНО' ELSE 'ЭКЗАМЕН НЕ СДАН !' END"
+    "   WHERE ID = :ID;"
+    "   I = I + 1;"
+    "  END"
+    " END";
+
+void createDatabase(const QString &path, bool halfInOneTheme)
+{
+    Connection connection;
+    connection.setDatabase(path);
+    connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    connection.create();
+    createSchema(connection);
+    insertDefaultCatalogueRow(connection);
+    const QString refusal = ensureJournalTables(connection);
+    if (!refusal.isEmpty())
+        throw DatabaseError(refusal);
+    for (int theme = 0; theme < Themes; ++theme)
+        Statement(connection, QStringLiteral("INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES (?, ?, '')"))
+            .execute({QStringLiteral("TEMA%1").arg(theme), QStringLiteral("Тема TEMA%1").arg(theme)});
+    connection.commit();
+    const int chunk = 10000;
+    for (int done = 0; done < Tests; done += chunk) {
+        Statement(connection, QString::fromUtf8(fillSql)
+                                  .arg(done + chunk)
+                                  .arg(halfInOneTheme ? 1 : 0)
+                                  .arg(Themes)
+                                  .arg(done))
+            .execute();
+        connection.commit();
+        std::fprintf(stderr, "  %d tests written\n", done + chunk);
+    }
+    connection.close();
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+double maximum(const QList<double> &values)
+{
+    return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+double millisecondsOf(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+TestResult hundredQuestionTest()
+{
+    TestResult result;
+    result.registrationNumber = QStringLiteral("2612171200");
+    result.table = QStringLiteral("TEMA1");
+    result.themeTitle = QStringLiteral("Тема TEMA1");
+    result.surname = QStringLiteral("Иванов");
+    result.givenName = QStringLiteral("Пётр");
+    result.start = QDateTime::currentDateTime().addSecs(-3600);
+    result.end = QDateTime::currentDateTime();
+    result.elapsedSeconds = 3600;
+    result.status = FinishedStatus;
+    result.countText = QStringLiteral("100");
+    result.protocolDate = QStringLiteral("16.12.2026");
+    for (int i = 1; i <= 100; ++i)
+        result.questions << AskedQuestion{i, QStringLiteral("V%1").arg(i), QStringLiteral("1"), true};
+    result.asked = result.answered = result.right = 100;
+    result.grade = QStringLiteral("ОТЛИЧНО");
+    return result;
+}
+
+void measure(const QString &directory, const QString &label)
+{
+    std::printf("\n%s\n", qPrintable(label));
+    programState().programDirectory = directory + u'/';
+
+    QList<double> opening;
+    for (int i = 0; i < 7; ++i) {
+        opening << millisecondsOf([] {
+            auto *journal = new TFZhurnal;
+            journal->show();
+            journal->JournalGrid->repaint();
+            QApplication::processEvents();
+            if (journal->model()->rowCount() != JournalModel::PageSize)
+                throw DatabaseError(QStringLiteral("первая страница не показана"));
+            delete journal;
+        });
+    }
+    std::printf("  open the journal, first page shown: median %.1f ms, max %.1f ms (target 100 ms)\n",
+                median(opening), maximum(opening));
+
+    TFZhurnal journal;
+    journal.show();
+    QApplication::processEvents();
+    const struct {
+        const char *name;
+        std::function<void()> set, reset;
+    } filters[] = {
+        {"participant word", [&] { journal.ParticipantEdit->setText(QStringLiteral("участник4999")); },
+         [&] { journal.ParticipantEdit->clear(); }},
+        {"participant, no match", [&] { journal.ParticipantEdit->setText(QStringLiteral("Кузнецов")); },
+         [&] { journal.ParticipantEdit->clear(); }},
+        {"theme", [&] { journal.ThemeBox->setCurrentIndex(journal.ThemeBox->findData(QStringLiteral("TEMA3"))); },
+         [&] { journal.ThemeBox->setCurrentIndex(0); }},
+        {"one month", [&] {
+             journal.FromDate->setDate(QDate(2025, 6, 1));
+             journal.ToDate->setDate(QDate(2025, 6, 30));
+             journal.PeriodBox->setChecked(true);
+         },
+         [&] { journal.PeriodBox->setChecked(false); }},
+    };
+    for (const auto &filter : filters) {
+        QList<double> times;
+        for (int i = 0; i < 5; ++i) {
+            times << millisecondsOf([&] {
+                filter.set();
+                journal.applyFilter();
+                journal.JournalGrid->repaint();
+            });
+            filter.reset();
+            journal.applyFilter();
+        }
+        std::printf("  filter change, %-22s median %.1f ms, max %.1f ms (target 200 ms)\n", filter.name, median(times),
+                    maximum(times));
+    }
+
+    auto connection = std::make_unique<Connection>();
+    connection->setDatabase(directory + QStringLiteral("/TARVO_IB.GDB"));
+    connection->setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    connection->open();
+    QList<double> statistics;
+    qsizetype questions = 0;
+    for (int i = 0; i < 5; ++i)
+        statistics << millisecondsOf([&] { questions = questionStatistics(*connection, QStringLiteral("TEMA0")).size(); });
+    const qint64 themeTests = Statement(*connection, "SELECT COUNT(*) FROM REZULTAT WHERE FAIL = 'TEMA0'").scalar().toLongLong();
+    std::printf("  statistics of TEMA0 (%lld tests, %lld questions): median %.1f ms, max %.1f ms (target 500 ms)\n",
+                themeTests, qlonglong(questions), median(statistics), maximum(statistics));
+
+    ResultRecorder recorder(*connection);
+    recorder.prepare();
+    QList<double> recording;
+    for (int i = 0; i < 20; ++i) {
+        TestResult result = hundredQuestionTest();
+        recording << millisecondsOf([&] { recorder.record(result); });
+    }
+    std::printf("  record a 100-question test: median %.1f ms, max %.1f ms (target 50 ms)\n", median(recording),
+                maximum(recording));
+    Statement(*connection, "DELETE FROM REZULTAT WHERE REG_NOM = '2612171200'").execute();
+    connection->commit();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QTemporaryDir temporary;
+    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    try {
+        const struct {
+            QString folder, label;
+            bool halfInOneTheme;
+        } cases[] = {
+            {QStringLiteral("spread"), QStringLiteral("100,000 tests over ten themes"), false},
+            {QStringLiteral("half"), QStringLiteral("100,000 tests, half of them in TEMA0"), true},
+        };
+        for (const auto &c : cases) {
+            const QString directory = root + u'/' + c.folder;
+            QDir().mkpath(directory);
+            if (!QFile::exists(directory + QStringLiteral("/TARVO_IB.GDB"))) {
+                std::fprintf(stderr, "creating %s ...\n", qPrintable(directory));
+                createDatabase(directory + QStringLiteral("/TARVO_IB.GDB"), c.halfInOneTheme);
+            }
+            measure(directory, c.label);
+        }
+    } catch (const DatabaseError &error) {
+        std::fprintf(stderr, "bench_journal: %s\n", qPrintable(error.message()));
+        return 1;
+    }
+    return 0;
+}

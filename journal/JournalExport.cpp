@@ -1,0 +1,106 @@
+#include "journal/JournalExport.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace {
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString csvLine(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &field : fields)
+        quoted << csvField(field);
+    return quoted.join(u';') + QStringLiteral("\r\n");
+}
+
+QString html(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+// Short values stay on one line; names, places, positions and themes wrap within their cells.
+bool wraps(JournalColumn column)
+{
+    return column == JournalColumn::Participant || column == JournalColumn::PlaceOfWork
+        || column == JournalColumn::Position || column == JournalColumn::Theme;
+}
+
+QString journalHtml(const QList<TestResult> &rows, const JournalFilter &filter, const JournalTotals &totals)
+{
+    QString page = QStringLiteral("<html><body style=\"font-family: 'Liberation Sans'; font-size: 7pt\">"
+                                  "<h3>Журнал результатов</h3><p>%1</p>"
+                                  "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>")
+                       .arg(html(filter.description()));
+    for (int column = 0; column < int(JournalColumn::Count); ++column)
+        page += QStringLiteral("<th>%1</th>").arg(html(journalColumnTitle(JournalColumn(column))));
+    page += QStringLiteral("</tr>");
+    for (const TestResult &result : rows) {
+        page += QStringLiteral("<tr>");
+        for (int column = 0; column < int(JournalColumn::Count); ++column) {
+            const auto which = JournalColumn(column);
+            page += QStringLiteral("<td%1>%2</td>")
+                        .arg(wraps(which) ? QString() : QStringLiteral(" style=\"white-space: nowrap\""), html(journalCellText(result, which)));
+        }
+        page += QStringLiteral("</tr>");
+    }
+    page += QStringLiteral("</table><p style=\"white-space: pre\"><b>%1</b></p></body></html>").arg(html(totals.text()));
+    return page;
+}
+
+} // namespace
+
+QByteArray journalCsv(const QList<TestResult> &rows)
+{
+    QStringList titles;
+    for (int column = 0; column < int(JournalColumn::Count); ++column)
+        titles << journalColumnTitle(JournalColumn(column));
+    QString text = csvLine(titles);
+    for (const TestResult &result : rows) {
+        QStringList fields;
+        for (int column = 0; column < int(JournalColumn::Count); ++column)
+            fields << journalCellText(result, JournalColumn(column));
+        text += csvLine(fields);
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString writeJournalCsv(const QString &fileName, const QList<TestResult> &rows)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(journalCsv(rows)) < 0 || !file.commit())
+        return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+    return {};
+}
+
+QString writeJournalPdf(const QString &fileName, const QList<TestResult> &rows, const JournalFilter &filter,
+                        const JournalTotals &totals)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
+                                         QPageLayout::Millimeter));
+        writer.setTitle(QStringLiteral("Журнал результатов"));
+        QTextDocument document;
+        document.setHtml(journalHtml(rows, filter, totals));
+        document.print(&writer);
+    }
+    if (!file.commit())
+        return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+    return {};
+}

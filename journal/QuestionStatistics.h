@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Connection;
+
+// How one question of a theme fared in the finished tests of the journal.
+struct QuestionStatistic {
+    QString questionId;
+    int number = 0;                        // the question's number (the lowest it was asked under)
+    int asked = 0;                         // times asked
+    double shareRight = 0;                 // share answered right
+    std::optional<double> discrimination;  // share right in the best 27% of tests minus the worst 27%
+    bool checkKey = false;                 // the best third mostly chose one other answer
+};
+
+// Tests are ranked by their share of right answers (ties by the earlier test); the best and the worst
+// 27% are ceil(27% of the tests) each, the best third ceil(a third of them). "Mostly" means more than
+// half of the best third that were asked the question chose the same wrong, non-empty answer.
+// Everything is computed by aggregate queries of the database.
+QList<QuestionStatistic> questionStatistics(Connection &connection, const QString &table);
+
+// "проверьте ключ" for a marked question, empty otherwise.
+QString keyMarkText(const QuestionStatistic &statistic);

@@ -1,0 +1,69 @@
+#include "journal/ResultRecorder.h"
+
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/FirebirdQuery.h"
+#include "journal/JournalSchema.h"
+#include "journal/TestResult.h"
+
+namespace {
+
+// Texts are cut to their column's width rather than refused by the server.
+QString cut(const QString &text, int width)
+{
+    return text.left(width);
+}
+
+QString timestampText(const QDateTime &moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+void writeTestResult(Connection &connection, TestResult &result)
+{
+    try {
+        FirebirdQuery test(connection,
+                           QStringLiteral("INSERT INTO REZULTAT (REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO,"
+                                          " MESTO_RABOTY, DOLZHNOST, NACHALO, OKONCHANIE, ZADANO, OTVECHENO, PRAVILNO,"
+                                          " OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"));
+        const QList<QVariantList> id = test.run({
+            cut(result.registrationNumber, 16), cut(result.table, 16), cut(result.themeTitle, 64),
+            cut(result.surname, 64), cut(result.givenName, 64), cut(result.patronymic, 64),
+            cut(result.placeOfWork, 128), cut(result.position, 128),
+            timestampText(result.start), timestampText(result.end),
+            result.asked, result.answered, result.right, cut(result.grade, 32), result.elapsedSeconds,
+            result.status, cut(result.countText, 16), cut(result.protocolDate, 16)});
+        result.id = id.value(0).value(0).toLongLong();
+
+        FirebirdQuery question(connection, QStringLiteral("INSERT INTO REZULTAT_OTV (REZ_ID, NOM, VOPR_ID, OTMETKI, PRAV)"
+                                                          " VALUES (?, ?, ?, ?, ?)"));
+        for (const AskedQuestion &asked : std::as_const(result.questions))
+            question.run({result.id, asked.number, cut(asked.questionId, 16), asked.marks, asked.right ? 1 : 0});
+        connection.commit();
+    } catch (const DatabaseError &) {
+        try {
+            connection.rollback();
+        } catch (const DatabaseError &) {
+        }
+        throw;
+    }
+}
+
+void ResultRecorder::prepare()
+{
+    if (m_prepared)
+        return;
+    const QString refusal = ensureJournalTables(m_connection);
+    if (!refusal.isEmpty())
+        throw DatabaseError(refusal);
+    m_prepared = true;
+}
+
+void ResultRecorder::record(TestResult &result)
+{
+    prepare();
+    writeTestResult(m_connection, result);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+class Connection;
+struct TestResult;
+
+// Writes finished and abandoned tests into the journal. Each test is written and committed at
+// once in a transaction of its own, on an attachment that serves nothing else, so that no other
+// window's pending work is committed with it.
+class ResultRecorder {
+public:
+    explicit ResultRecorder(Connection &connection) : m_connection(connection) {}
+
+    // Makes the journal's tables when the database has none yet (a database made before the
+    // journal gets them on the first start). Throws DatabaseError with the reason in Russian.
+    void prepare();
+
+    // Writes the test and its questions; sets result.id. Throws DatabaseError, with the reason in
+    // Russian when the database has no journal tables and they cannot be made.
+    void record(TestResult &result);
+
+private:
+    Connection &m_connection;
+    bool m_prepared = false;
+};
+
+// Writes the test on a connection and commits its transaction; used by ResultRecorder.
+void writeTestResult(Connection &connection, TestResult &result);

@@ -1,0 +1,395 @@
+#include "journal/UZhurnal.h"
+
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/OwnConnection.h"
+#include "data/Statement.h"
+#include "journal/JournalExport.h"
+#include "journal/JournalModel.h"
+#include "journal/JournalSchema.h"
+#include "testing/UOthtot.h"
+#include "widgets/ErrorBox.h"
+#include "widgets/FormStyle.h"
+#include "widgets/HelpViewer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Typing in the participant filter is applied once the typist pauses.
+constexpr int typingPauseMs = 300;
+
+QPushButton *button(const QString &text, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QString discriminationText(const std::optional<double> &value)
+{
+    return value ? QString::number(*value, 'f', 2).replace(u'.', u',') : QStringLiteral("—");
+}
+
+} // namespace
+
+TFZhurnal::TFZhurnal(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FZhurnal"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Журнал результатов"));
+    buildLayout();
+    FormCreate();
+}
+
+TFZhurnal::~TFZhurnal()
+{
+    // The model's cursor belongs to the attachment; it goes first.
+    delete m_model;
+    m_model = nullptr;
+}
+
+void TFZhurnal::buildLayout()
+{
+    applyFormStyle(this);
+    resize(1000, 600);
+    centreOnScreen(this);
+
+    Pages = new QTabWidget(this);
+    Pages->setObjectName(QStringLiteral("Pages"));
+
+    // Results.
+    auto *results = new QWidget(Pages);
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("Участник:"), results));
+    ParticipantEdit = new QLineEdit(results);
+    ParticipantEdit->setObjectName(QStringLiteral("ParticipantEdit"));
+    ParticipantEdit->setPlaceholderText(QStringLiteral("фамилия, имя, место работы, должность"));
+    ParticipantEdit->setClearButtonEnabled(true);
+    filters->addWidget(ParticipantEdit, 2);
+    filters->addWidget(new QLabel(QStringLiteral("Тема:"), results));
+    ThemeBox = new QComboBox(results);
+    ThemeBox->setObjectName(QStringLiteral("ThemeBox"));
+    ThemeBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ThemeBox->setMinimumContentsLength(24);
+    filters->addWidget(ThemeBox, 2);
+    PeriodBox = new QCheckBox(QStringLiteral("Период с"), results);
+    PeriodBox->setObjectName(QStringLiteral("PeriodBox"));
+    filters->addWidget(PeriodBox);
+    FromDate = new QDateEdit(QDate::currentDate().addMonths(-1), results);
+    FromDate->setObjectName(QStringLiteral("FromDate"));
+    ToDate = new QDateEdit(QDate::currentDate(), results);
+    ToDate->setObjectName(QStringLiteral("ToDate"));
+    for (QDateEdit *date : {FromDate, ToDate}) {
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        date->setEnabled(false);
+    }
+    filters->addWidget(FromDate);
+    filters->addWidget(new QLabel(QStringLiteral("по"), results));
+    filters->addWidget(ToDate);
+
+    JournalGrid = new QTableView(results);
+    JournalGrid->setObjectName(QStringLiteral("JournalGrid"));
+    JournalGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    JournalGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    JournalGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    JournalGrid->verticalHeader()->hide();
+    JournalGrid->verticalHeader()->setDefaultSectionSize(20);
+    JournalGrid->horizontalHeader()->setStretchLastSection(true);
+    JournalGrid->setToolTip(QStringLiteral("Двойной щелчок открывает протокол тестирования"));
+    TotalsLabel = new QLabel(results);
+    TotalsLabel->setObjectName(QStringLiteral("TotalsLabel"));
+
+    auto *resultButtons = new QHBoxLayout;
+    QPushButton *protocol = button(QStringLiteral("Протокол"), "ProtocolButton", results);
+    QPushButton *csv = button(QStringLiteral("Экспорт в CSV"), "CsvButton", results);
+    QPushButton *pdf = button(QStringLiteral("Экспорт в PDF"), "PdfButton", results);
+    resultButtons->addWidget(protocol);
+    resultButtons->addStretch();
+    resultButtons->addWidget(csv);
+    resultButtons->addWidget(pdf);
+    auto *resultsLayout = new QVBoxLayout(results);
+    resultsLayout->addLayout(filters);
+    resultsLayout->addWidget(JournalGrid, 1);
+    resultsLayout->addWidget(TotalsLabel);
+    resultsLayout->addLayout(resultButtons);
+    Pages->addTab(results, QStringLiteral("Результаты"));
+
+    // Question statistics.
+    auto *statistics = new QWidget(Pages);
+    auto *statTop = new QHBoxLayout;
+    statTop->addWidget(new QLabel(QStringLiteral("Тема:"), statistics));
+    StatThemeBox = new QComboBox(statistics);
+    StatThemeBox->setObjectName(QStringLiteral("StatThemeBox"));
+    statTop->addWidget(StatThemeBox, 1);
+    StatGrid = new QTableWidget(0, 6, statistics);
+    StatGrid->setObjectName(QStringLiteral("StatGrid"));
+    StatGrid->setHorizontalHeaderLabels({QStringLiteral("№ вопроса"), QStringLiteral("ID вопроса"),
+                                         QStringLiteral("Задан раз"), QStringLiteral("Доля верных"),
+                                         QStringLiteral("Дискриминация"), QStringLiteral("Ключ")});
+    StatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StatGrid->verticalHeader()->hide();
+    StatGrid->verticalHeader()->setDefaultSectionSize(20);
+    StatGrid->horizontalHeader()->setStretchLastSection(true);
+    auto *note = new QLabel(QStringLiteral("Учитываются завершённые тесты темы. Дискриминация — доля верных ответов "
+                                           "у лучших 27% тестов минус доля у худших 27%. «проверьте ключ» — лучшая "
+                                           "треть участников в большинстве выбрала один и тот же другой ответ."),
+                            statistics);
+    note->setWordWrap(true);
+    auto *statLayout = new QVBoxLayout(statistics);
+    statLayout->addLayout(statTop);
+    statLayout->addWidget(StatGrid, 1);
+    statLayout->addWidget(note);
+    Pages->addTab(statistics, QStringLiteral("Статистика вопросов"));
+
+    RefusalLabel = new QLabel(this);
+    RefusalLabel->setObjectName(QStringLiteral("RefusalLabel"));
+    RefusalLabel->setWordWrap(true);
+    RefusalLabel->setStyleSheet(QStringLiteral("color: #800000"));
+    RefusalLabel->hide();
+
+    auto *bottom = new QHBoxLayout;
+    QPushButton *help = button(QStringLiteral("Справка"), "HelpButton", this);
+    QPushButton *close = button(QStringLiteral("Закрыть"), "CloseButton", this);
+    bottom->addWidget(help);
+    bottom->addStretch();
+    bottom->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(RefusalLabel);
+    layout->addWidget(Pages, 1);
+    layout->addLayout(bottom);
+
+    m_typing = new QTimer(this);
+    m_typing->setSingleShot(true);
+    m_typing->setInterval(typingPauseMs);
+    connect(m_typing, &QTimer::timeout, this, &TFZhurnal::applyFilter);
+    connect(ParticipantEdit, &QLineEdit::textChanged, m_typing, qOverload<>(&QTimer::start));
+    connect(ThemeBox, &QComboBox::currentIndexChanged, this, &TFZhurnal::applyFilter);
+    connect(PeriodBox, &QCheckBox::toggled, this, [this](bool on) {
+        FromDate->setEnabled(on);
+        ToDate->setEnabled(on);
+        applyFilter();
+    });
+    connect(FromDate, &QDateEdit::dateChanged, this, &TFZhurnal::applyFilter);
+    connect(ToDate, &QDateEdit::dateChanged, this, &TFZhurnal::applyFilter);
+    connect(JournalGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        reprintProtocol(index.row());
+    });
+    connect(protocol, &QPushButton::clicked, this, [this] {
+        const QModelIndex current = JournalGrid->currentIndex();
+        if (current.isValid())
+            reprintProtocol(current.row());
+        else
+            showMessage(this, QStringLiteral("Выберите строку журнала."));
+    });
+    connect(csv, &QPushButton::clicked, this, &TFZhurnal::CsvButtonClick);
+    connect(pdf, &QPushButton::clicked, this, &TFZhurnal::PdfButtonClick);
+    connect(help, &QPushButton::clicked, this, &TFZhurnal::HelpButtonClick);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(StatThemeBox, &QComboBox::currentIndexChanged, this, [this] {
+        showStatistics(StatThemeBox->currentData().toString());
+    });
+    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, &TFZhurnal::HelpButtonClick);
+}
+
+void TFZhurnal::FormCreate()
+{
+    try {
+        m_connection = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait);
+        const QString reason = ensureJournalTables(*m_connection);
+        if (!reason.isEmpty()) {
+            refuse(reason);
+            return;
+        }
+        m_model = new JournalModel(*m_connection, this);
+        connect(m_model, &JournalModel::failed, this, [this](const QString &message) { showErrorBox(this, message); });
+        connect(m_model, &QAbstractItemModel::modelReset, this, &TFZhurnal::showTotals);
+        JournalGrid->setModel(m_model);
+        JournalGrid->horizontalHeader()->setSortIndicator(int(JournalColumn::Start), Qt::DescendingOrder);
+        JournalGrid->horizontalHeader()->setSortIndicatorShown(true);
+        JournalGrid->horizontalHeader()->setSectionsClickable(true);
+        connect(JournalGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_model,
+                [this](int column, Qt::SortOrder order) { m_model->sort(column, order); });
+        fillThemes();
+        m_model->setFilter(currentFilter());
+        JournalGrid->resizeColumnsToContents();
+    } catch (const DatabaseError &error) {
+        refuse(error.message());
+    }
+}
+
+void TFZhurnal::refuse(const QString &reason)
+{
+    m_refusal = reason;
+    RefusalLabel->setText(reason);
+    RefusalLabel->show();
+    Pages->setEnabled(false);
+}
+
+void TFZhurnal::fillThemes()
+{
+    Statement themes(*m_connection, QStringLiteral("SELECT FAIL, TEMA FROM TARVO_T ORDER BY TEMA"));
+    themes.execute();
+    const QSignalBlocker blockJournal(ThemeBox);
+    const QSignalBlocker blockStatistics(StatThemeBox);
+    ThemeBox->clear();
+    StatThemeBox->clear();
+    ThemeBox->addItem(QStringLiteral("Все темы"), QString());
+    StatThemeBox->addItem(QStringLiteral("(выберите тему)"), QString());
+    for (const QVariantList &row : themes.rows()) {
+        const QString table = row.value(0).toString().trimmed().toUpper();
+        ThemeBox->addItem(row.value(1).toString(), table);
+        StatThemeBox->addItem(row.value(1).toString(), table);
+    }
+}
+
+JournalFilter TFZhurnal::currentFilter() const
+{
+    JournalFilter filter;
+    filter.participant = ParticipantEdit->text();
+    filter.table = ThemeBox->currentData().toString();
+    if (!filter.table.isEmpty())
+        filter.themeTitle = ThemeBox->currentText();
+    if (PeriodBox->isChecked()) {
+        filter.from = FromDate->date();
+        filter.to = ToDate->date();
+    }
+    return filter;
+}
+
+void TFZhurnal::applyFilter()
+{
+    m_typing->stop();
+    if (!m_model)
+        return;
+    runStep(this, [this] { m_model->setFilter(currentFilter()); });
+}
+
+void TFZhurnal::showTotals()
+{
+    if (m_model)
+        TotalsLabel->setText(m_model->totals().text());
+}
+
+TFOthtot *TFZhurnal::reprintProtocol(int row)
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return nullptr;
+    TestResult result;
+    if (!runStep(this, [&] { result = storedResult(*m_connection, m_model->result(row).id); }))
+        return nullptr;
+    if (result.id == 0) {
+        showMessage(this, QStringLiteral("Этого результата больше нет в журнале."));
+        return nullptr;
+    }
+    auto *protocol = new TFOthtot(protocolLinesOf(result), parentWidget() ? parentWidget() : this);
+    protocol->show();
+    return protocol;
+}
+
+bool TFZhurnal::exportCsv(const QString &fileName)
+{
+    if (!m_model)
+        return false;
+    QList<TestResult> rows;
+    if (!runStep(this, [&] { rows = journalRows(*m_connection, m_model->filter(), m_model->order()); }))
+        return false;
+    const QString failure = writeJournalCsv(fileName, rows);
+    if (!failure.isEmpty())
+        showErrorBox(this, failure);
+    return failure.isEmpty();
+}
+
+bool TFZhurnal::exportPdf(const QString &fileName)
+{
+    if (!m_model)
+        return false;
+    QList<TestResult> rows;
+    if (!runStep(this, [&] { rows = journalRows(*m_connection, m_model->filter(), m_model->order()); }))
+        return false;
+    const QString failure = writeJournalPdf(fileName, rows, m_model->filter(), m_model->totals());
+    if (!failure.isEmpty())
+        showErrorBox(this, failure);
+    return failure.isEmpty();
+}
+
+QString TFZhurnal::chosenFile(const QString &title, const QString &suffix, const QString &filterText)
+{
+    QFileDialog dialog(this, title);
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(filterText);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(QStringLiteral("журнал_результатов.") + suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void TFZhurnal::CsvButtonClick()
+{
+    const QString fileName = chosenFile(QStringLiteral("Экспорт журнала в CSV"), QStringLiteral("csv"),
+                                        QStringLiteral("Файлы CSV (*.csv)"));
+    if (!fileName.isEmpty())
+        exportCsv(fileName);
+}
+
+void TFZhurnal::PdfButtonClick()
+{
+    const QString fileName = chosenFile(QStringLiteral("Экспорт журнала в PDF"), QStringLiteral("pdf"),
+                                        QStringLiteral("Документы PDF (*.pdf)"));
+    if (!fileName.isEmpty())
+        exportPdf(fileName);
+}
+
+void TFZhurnal::HelpButtonClick()
+{
+    showHelpTopic(HelpContext);
+}
+
+void TFZhurnal::showStatistics(const QString &table)
+{
+    m_statistics.clear();
+    StatGrid->setRowCount(0);
+    if (!m_connection || table.isEmpty())
+        return;
+    if (!runStep(this, [&] { m_statistics = questionStatistics(*m_connection, table); }))
+        return;
+    StatGrid->setRowCount(int(m_statistics.size()));
+    for (int row = 0; row < m_statistics.size(); ++row) {
+        const QuestionStatistic &s = m_statistics.at(row);
+        const QStringList cells = {QString::number(s.number), s.questionId, QString::number(s.asked),
+                                   percentText(s.shareRight), discriminationText(s.discrimination), keyMarkText(s)};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells.at(column));
+            if (column != 1 && column != 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (s.checkKey)
+                item->setForeground(QColor(0x80, 0, 0));
+            StatGrid->setItem(row, column, item);
+        }
+    }
+    StatGrid->resizeColumnsToContents();
+}

@@ -1,0 +1,503 @@
+// The results journal below its window: the tables and their upgrade of an older database, writing
+// and reading tests back, the protocol of a stored test, filters, order, totals and lazy reading,
+// question statistics on a constructed table of answers, CSV and PDF read back by their own tools,
+// and two seats recording at once through a Firebird server.
+#include "data/DatabaseError.h"
+#include "data/Statement.h"
+#include "journal/JournalExport.h"
+#include "journal/JournalModel.h"
+#include "journal/JournalQuery.h"
+#include "journal/JournalSchema.h"
+#include "journal/QuestionStatistics.h"
+#include "journal/ResultRecorder.h"
+#include "journal/TestResult.h"
+#include "support/FirebirdServer.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <thread>
+
+namespace {
+
+const QDateTime someMorning(QDate(2026, 12, 10), QTime(9, 30, 0));
+
+// A test of `table` with questions given as marks per question ("1", "", "23"); answer 1 is the
+// key of every question unless keys says otherwise.
+TestResult makeResult(const QString &surname, const QStringList &marks, const QDateTime &start = someMorning,
+                      const QString &table = QStringLiteral("MEROVALIX1"), const QString &status = FinishedStatus,
+                      const QStringList &keys = {})
+{
+    TestResult result;
+    result.registrationNumber = QStringLiteral("2612109300");
+    result.table = table;
+    result.themeTitle = table == QLatin1String("MEROVALIX1") ? QStringLiteral("Релейная защита и автоматика (Простые устройства)")
+                                                             : QStringLiteral("Другая тема");
+    result.surname = surname;
+    result.givenName = QStringLiteral("Пётр");
+    result.patronymic = QStringLiteral("Сергеевич");
+    result.placeOfWork = QStringLiteral("Служба РЗА; ПС «Южная»");
+    result.position = QStringLiteral("инженер");
+    result.start = start;
+    result.elapsedSeconds = 125;
+    result.end = start.addSecs(result.elapsedSeconds);
+    result.status = status;
+    result.countText = QString::number(marks.size());
+    result.protocolDate = start.date().toString(QStringLiteral("dd.MM.yyyy"));
+    for (int i = 0; i < marks.size(); ++i) {
+        AskedQuestion asked;
+        asked.number = i + 1;
+        asked.questionId = QStringLiteral("Q%1").arg(i + 1);
+        asked.marks = marks.at(i);
+        asked.right = asked.marks == keys.value(i, QStringLiteral("1"));
+        result.questions << asked;
+        result.answered += asked.marks.isEmpty() ? 0 : 1;
+        result.right += asked.right ? 1 : 0;
+    }
+    result.asked = int(marks.size());
+    if (status == FinishedStatus)
+        result.grade = result.asked ? (double(result.right) / result.asked >= 0.6 ? QStringLiteral("УДОВЛЕТВОРИТЕЛЬНО")
+                                                                                   : QStringLiteral("ЭКЗАМЕН НЕ СДАН !"))
+                                    : QString();
+    return result;
+}
+
+void record(Connection &connection, TestResult result)
+{
+    writeTestResult(connection, result);
+}
+
+QStringList indexNames(Connection &connection)
+{
+    Statement indexes(connection, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"
+                                                 " WHERE RDB$RELATION_NAME IN ('REZULTAT', 'REZULTAT_OTV')"
+                                                 " AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1"));
+    indexes.execute();
+    QStringList names;
+    for (const QVariantList &row : indexes.rows())
+        names << row.value(0).toString();
+    return names;
+}
+
+QString runTool(const QString &program, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class JournalTest : public QObject {
+    Q_OBJECT
+private slots:
+    void olderDatabaseGetsTheTablesOnce();
+    void failedUpgradeLeavesNothingAndSaysWhy_data();
+    void failedUpgradeLeavesNothingAndSaysWhy();
+    void storedTestReadsBackWithItsQuestions();
+    void reprintedProtocolHasTheRunsLines();
+    void recorderMakesTheTablesAndKeepsLongTextsToTheirWidth();
+    void filterSelectsTheRows_data();
+    void filterSelectsTheRows();
+    void totalsOfTheFilter();
+    void orderByColumn_data();
+    void orderByColumn();
+    void rowsAreReadAPageAtATime();
+    void statisticsEqualHandComputedValues();
+    void statisticsOfAThemeWithoutTests();
+    void csvReadsBackThroughACsvParser();
+    void pdfHoldsTheRowsTheFilterAndTheTotals();
+    void twoSeatsRecordAtOnceThroughAServer();
+};
+
+void JournalTest::olderDatabaseGetsTheTablesOnce()
+{
+    TestDatabase db;  // made by the schema of before the journal
+    QVERIFY(!journalTablesExist(db.connection()));
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    QVERIFY(journalTablesExist(db.connection()));
+    QCOMPARE(indexNames(db.connection()),
+             (QStringList{"REZULTAT_FAIL", "REZULTAT_FAMILIYA", "REZULTAT_NOVYE", "REZULTAT_OTV_REZ", "REZULTAT_PK"}));
+    QCOMPARE(ensureJournalTables(db.connection()), QString());  // a second start changes nothing
+    record(db.connection(), makeResult(QStringLiteral("Иванов"), {"1"}));
+    QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_OTV").scalar().toInt(), 1);
+}
+
+void JournalTest::failedUpgradeLeavesNothingAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("reason");
+    // A table of that name already in the file: the first table is made, the second fails, and the
+    // whole upgrade is rolled back.
+    QTest::newRow("name taken") << "CREATE TABLE REZULTAT_OTV (X INTEGER)" << "другой объект с тем же именем";
+    QTest::newRow("read-only file") << "read_only" << "только для чтения";
+}
+
+void JournalTest::failedUpgradeLeavesNothingAndSaysWhy()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
+    TestDatabase db;
+    if (obstacle == QLatin1String("read_only")) {
+        db.connection().close();
+        QProcess gfix;
+        gfix.start(QStringLiteral("gfix"), {"-mode", "read_only", "-user", "SYSDBA", "-password", "masterkey", db.path()});
+        QVERIFY(gfix.waitForFinished(30000));
+        QCOMPARE(gfix.exitCode(), 0);
+        db.connection().open();
+    } else {
+        Statement(db.connection(), obstacle).execute();
+        db.connection().commit();
+    }
+    const QString refusal = ensureJournalTables(db.connection());
+    QVERIFY2(refusal.startsWith(QStringLiteral("В базе данных нет таблиц журнала результатов")), qPrintable(refusal));
+    QVERIFY2(refusal.contains(reason), qPrintable(refusal));
+    Statement made(db.connection(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'REZULTAT'");
+    QCOMPARE(made.scalar().toInt(), 0);
+}
+
+void JournalTest::storedTestReadsBackWithItsQuestions()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    TestResult written = makeResult(QStringLiteral("Сидорова"), {"1", "", "23", "1"});
+    writeTestResult(db.connection(), written);
+    QVERIFY(written.id > 0);
+
+    const TestResult read = storedResult(db.connection(), written.id);
+    QCOMPARE(read.id, written.id);
+    QCOMPARE(read.surname, QStringLiteral("Сидорова"));
+    QCOMPARE(read.placeOfWork, written.placeOfWork);
+    QCOMPARE(read.start, written.start);
+    QCOMPARE(read.end, written.end);
+    QCOMPARE(read.asked, 4);
+    QCOMPARE(read.answered, 3);
+    QCOMPARE(read.right, 2);
+    QCOMPARE(read.status, FinishedStatus);
+    QCOMPARE(read.grade, QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
+    QCOMPARE(read.questions.size(), 4);
+    QCOMPARE(read.questions.at(2).marks, QStringLiteral("23"));
+    QCOMPARE(read.questions.at(2).questionId, QStringLiteral("Q3"));
+    QVERIFY(!read.questions.at(2).right);
+    QVERIFY(read.questions.at(3).right);
+    QCOMPARE(storedResult(db.connection(), written.id + 1000).id, 0);
+}
+
+void JournalTest::reprintedProtocolHasTheRunsLines()
+{
+    TestResult result = makeResult(QStringLiteral("Иванов"), {"1", "1", "2"});
+    result.countText = QStringLiteral("5");  // as typed, though fewer were drawn
+    result.elapsedSeconds = 65;
+    const QStringList lines = protocolLinesOf(result);
+    QCOMPARE(lines.size(), 34);
+    QCOMPARE(lines.at(13), QStringLiteral("            Фамилие:                       Иванов"));
+    QCOMPARE(lines.at(20), QStringLiteral("            Результат тестирования:            УДОВЛЕТВОРИТЕЛЬНО"));
+    QCOMPARE(lines.at(21), QStringLiteral("            Количество вопросов:               5"));
+    QCOMPARE(lines.at(22), QStringLiteral("            Количество правильных ответов:     2"));
+    QCOMPARE(lines.at(23), QStringLiteral("            Время тестирования (Мин.):         1:5"));
+    QCOMPARE(lines.at(32), QStringLiteral("            Регистрационный номер тестирования: 2612109300"));
+    QCOMPARE(lines.at(33), QStringLiteral("                10.12.2026"));
+}
+
+void JournalTest::recorderMakesTheTablesAndKeepsLongTextsToTheirWidth()
+{
+    TestDatabase db;
+    const std::unique_ptr<Connection> seat = db.openConnection();
+    ResultRecorder recorder(*seat);
+    TestResult result = makeResult(QString(100, u'Щ'), {"1"});
+    recorder.record(result);
+    const TestResult read = storedResult(db.connection(), result.id);
+    QCOMPARE(read.surname, QString(64, u'Щ'));
+}
+
+void JournalTest::filterSelectsTheRows_data()
+{
+    QTest::addColumn<QString>("participant");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("surnames");  // newest first
+    QTest::newRow("everything") << "" << "" << QDate() << QDate() << QStringList{"Петров", "Сидорова", "Иванов"};
+    QTest::newRow("letter case ignored") << "иВАНОВ" << "" << QDate() << QDate() << QStringList{"Иванов"};
+    QTest::newRow("words in different columns") << "петр мастер" << "" << QDate() << QDate() << QStringList{"Петров"};
+    QTest::newRow("theme") << "" << "TEMA2" << QDate() << QDate() << QStringList{"Сидорова"};
+    QTest::newRow("one day") << "" << "" << QDate(2026, 12, 11) << QDate(2026, 12, 11) << QStringList{"Сидорова"};
+    QTest::newRow("from a day on") << "" << "" << QDate(2026, 12, 11) << QDate() << QStringList{"Петров", "Сидорова"};
+    QTest::newRow("nothing matches") << "Кузнецов" << "" << QDate() << QDate() << QStringList{};
+}
+
+void JournalTest::filterSelectsTheRows()
+{
+    QFETCH(QString, participant);
+    QFETCH(QString, table);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, surnames);
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    record(db.connection(), makeResult(QStringLiteral("Иванов"), {"1"}, someMorning));
+    record(db.connection(), makeResult(QStringLiteral("Сидорова"), {"1"}, someMorning.addDays(1), QStringLiteral("TEMA2")));
+    TestResult petrov = makeResult(QStringLiteral("Петров"), {"2"}, someMorning.addDays(2).addSecs(3600 * 14));
+    petrov.position = QStringLiteral("мастер");
+    record(db.connection(), petrov);
+
+    JournalFilter filter{participant, table, {}, from, to};
+    QStringList got;
+    for (const TestResult &row : journalRows(db.connection(), filter, {}))
+        got << row.surname;
+    QCOMPARE(got, surnames);
+}
+
+void JournalTest::totalsOfTheFilter()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    record(db.connection(), makeResult(QStringLiteral("А"), {"1", "1", "1", "1"}));                      // 4/4, passed
+    record(db.connection(), makeResult(QStringLiteral("Б"), {"1", "2", "2", "2"}));                      // 1/4
+    record(db.connection(), makeResult(QStringLiteral("В"), {"1", "1", "1", ""}, someMorning, QStringLiteral("MEROVALIX1"),
+                                       AbandonedStatus));                                              // 3/4, not passed
+    const JournalTotals totals = journalTotals(db.connection(), {});
+    QCOMPARE(totals.tests, 3);
+    QCOMPARE(totals.passed, 1);
+    QCOMPARE(totals.sharePassed, 1.0 / 3);
+    QCOMPARE(totals.meanShareRight, (1.0 + 0.25 + 0.75) / 3);
+    QCOMPARE(totals.text(), QStringLiteral("Тестов: 3   Сдано: 1   Доля сдавших: 33,3 %   "
+                                           "Средняя доля правильных ответов: 66,7 %"));
+    const JournalTotals none = journalTotals(db.connection(), JournalFilter{QStringLiteral("Кузнецов"), {}, {}, {}, {}});
+    QCOMPARE(none.tests, 0);
+    QCOMPARE(none.sharePassed, 0.0);
+}
+
+void JournalTest::orderByColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("surnames");
+    QTest::newRow("newest first") << int(JournalColumn::Start) << true << QStringList{"Борисов", "Антонов", "Васильев"};
+    QTest::newRow("oldest first") << int(JournalColumn::Start) << false << QStringList{"Васильев", "Антонов", "Борисов"};
+    QTest::newRow("participant") << int(JournalColumn::Participant) << false << QStringList{"Антонов", "Борисов", "Васильев"};
+    QTest::newRow("share right, best first") << int(JournalColumn::ShareRight) << true
+                                             << QStringList{"Васильев", "Борисов", "Антонов"};
+}
+
+void JournalTest::orderByColumn()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, surnames);
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    record(db.connection(), makeResult(QStringLiteral("Васильев"), {"1", "1"}, someMorning));
+    record(db.connection(), makeResult(QStringLiteral("Антонов"), {"2", "2"}, someMorning.addSecs(60)));
+    record(db.connection(), makeResult(QStringLiteral("Борисов"), {"1", "2"}, someMorning.addSecs(120)));
+    JournalModel model(db.connection());
+    model.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    model.setFilter({});
+    QStringList got;
+    for (int row = 0; row < model.rowCount(); ++row)
+        got << model.result(row).surname;
+    QCOMPARE(got, surnames);
+}
+
+void JournalTest::rowsAreReadAPageAtATime()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    Statement(db.connection(), QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN"
+        " WHILE (I < 250) DO BEGIN"
+        "  INSERT INTO REZULTAT (FAMILIYA, NACHALO, ZADANO, PRAVILNO, STATUS)"
+        "  VALUES ('Участник ' || :I, DATEADD(:I MINUTE TO TIMESTAMP '2026-12-01 08:00:00'), 10, 7, 'Завершён');"
+        "  I = I + 1; END END")).execute();
+    db.connection().commit();
+
+    JournalModel model(db.connection());
+    model.setFilter({});
+    QCOMPARE(model.rowCount(), JournalModel::PageSize);
+    QCOMPARE(model.totals().tests, 250);
+    QCOMPARE(model.result(0).surname, QStringLiteral("Участник 249"));
+    QVERIFY(model.canFetchMore({}));
+    model.fetchMore({});
+    model.fetchMore({});
+    QCOMPARE(model.rowCount(), 250);
+    QVERIFY(!model.canFetchMore({}));
+    QCOMPARE(model.result(249).surname, QStringLiteral("Участник 0"));
+}
+
+void JournalTest::statisticsEqualHandComputedValues()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    // Key: answer 1 everywhere. Shares: T1 3/4, T2 3/4, T3 2/4, T4 1/4, T5 1/4, T6 0.
+    // Six tests: the best and worst 27% are two tests each (T1, T2 and T5, T6), the best third T1, T2.
+    const QList<QStringList> tests = {
+        {"1", "1", "2", "1"},
+        {"1", "1", "2", "1"},
+        {"1", "3", "1", ""},
+        {"1", "4", "3", "2"},
+        {"2", "1", "", ""},
+        {"3", "2", "4", "3"},
+    };
+    for (int i = 0; i < tests.size(); ++i)
+        record(db.connection(), makeResult(QStringLiteral("Т%1").arg(i + 1), tests.at(i), someMorning.addSecs(60 * i)));
+    // Neither an abandoned test nor another theme counts.
+    record(db.connection(), makeResult(QStringLiteral("Прерванный"), {"2", "2", "2", "2"}, someMorning,
+                                       QStringLiteral("MEROVALIX1"), AbandonedStatus));
+    record(db.connection(), makeResult(QStringLiteral("Чужой"), {"2", "2", "2", "2"}, someMorning, QStringLiteral("TEMA2")));
+
+    const QList<QuestionStatistic> statistics = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"));
+    QCOMPARE(statistics.size(), 4);
+    struct Expected {
+        double share;
+        double discrimination;
+        bool checkKey;
+    };
+    const Expected expected[] = {
+        {4.0 / 6, 1.0 - 0.0, false},  // Q1: right in T1..T4
+        {3.0 / 6, 1.0 - 0.5, false},  // Q2: right in T1, T2, T5
+        {1.0 / 6, 0.0 - 0.0, true},   // Q3: right in T3 only; T1 and T2 both chose "2"
+        {2.0 / 6, 1.0 - 0.0, false},  // Q4: right in T1, T2
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QuestionStatistic &s = statistics.at(i);
+        QCOMPARE(s.number, i + 1);
+        QCOMPARE(s.questionId, QStringLiteral("Q%1").arg(i + 1));
+        QCOMPARE(s.asked, 6);
+        QVERIFY2(qAbs(s.shareRight - expected[i].share) < 1e-9, qPrintable(QString::number(s.shareRight)));
+        QVERIFY(s.discrimination.has_value());
+        QVERIFY2(qAbs(*s.discrimination - expected[i].discrimination) < 1e-9, qPrintable(QString::number(*s.discrimination)));
+        QCOMPARE(s.checkKey, expected[i].checkKey);
+        QCOMPARE(keyMarkText(s), expected[i].checkKey ? QStringLiteral("проверьте ключ") : QString());
+    }
+
+    // When the best third splits between two wrong answers, no answer is chosen by most of it.
+    record(db.connection(), makeResult(QStringLiteral("Т7"), {"1", "1", "3", "1"}, someMorning.addSecs(600)));
+    // Seven tests: best and worst 27% are ceil(1.89) = 2 tests, the best third ceil(7/3) = 3: T1, T2, T7.
+    const QList<QuestionStatistic> more = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"));
+    QVERIFY(more.at(2).checkKey);  // two of three chose "2"
+    record(db.connection(), makeResult(QStringLiteral("Т8"), {"1", "1", "4", "1"}, someMorning.addSecs(660)));
+    record(db.connection(), makeResult(QStringLiteral("Т9"), {"1", "1", "4", "1"}, someMorning.addSecs(720)));
+    // Nine tests: the best third T1, T2, T7 (ties go to the earlier test): "2", "2", "3" still.
+    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).at(2).checkKey);
+    record(db.connection(), makeResult(QStringLiteral("Т10"), {"1", "1", "4", "1"}, someMorning.addSecs(780)));
+    record(db.connection(), makeResult(QStringLiteral("Т11"), {"1", "1", "4", "1"}, someMorning.addSecs(840)));
+    record(db.connection(), makeResult(QStringLiteral("Т12"), {"1", "1", "4", "1"}, someMorning.addSecs(900)));
+    // Twelve tests: the best third is four: T1, T2 chose "2", T7 "3", T8 "4": no answer has most of it.
+    QVERIFY(!questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).at(2).checkKey);
+}
+
+void JournalTest::statisticsOfAThemeWithoutTests()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).isEmpty());
+}
+
+void JournalTest::csvReadsBackThroughACsvParser()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    TestResult quoted = makeResult(QStringLiteral("О'Нил \"Старший\""), {"1", "2"}, someMorning.addSecs(60));
+    quoted.position = QStringLiteral("мастер\nучастка");
+    record(db.connection(), makeResult(QStringLiteral("Ёлкин"), {"1"}));
+    record(db.connection(), quoted);
+    const QString file = db.directory() + QStringLiteral("/журнал.csv");
+    QCOMPARE(writeJournalCsv(file, journalRows(db.connection(), {}, {})), QString());
+
+    QFile csv(file);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString json = runTool(QStringLiteral("/usr/bin/python3"),
+                                 {QStringLiteral("-c"),
+                                  QStringLiteral("import csv, json, sys\n"
+                                                 "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline=''), delimiter=';'))\n"
+                                                 "print(json.dumps(rows))"),
+                                  file});
+    const QJsonArray rows = QJsonDocument::fromJson(json.toUtf8()).array();
+    QCOMPARE(rows.size(), 3);
+    const QJsonArray titles = rows.at(0).toArray();
+    QCOMPARE(titles.size(), int(JournalColumn::Count));
+    QCOMPARE(titles.at(0).toString(), QStringLiteral("Дата и время"));
+    const QJsonArray newest = rows.at(1).toArray();
+    QCOMPARE(newest.at(int(JournalColumn::Participant)).toString(), QStringLiteral("О'Нил \"Старший\" Пётр Сергеевич"));
+    QCOMPARE(newest.at(int(JournalColumn::PlaceOfWork)).toString(), QStringLiteral("Служба РЗА; ПС «Южная»"));
+    QCOMPARE(newest.at(int(JournalColumn::Position)).toString(), QStringLiteral("мастер\nучастка"));
+    QCOMPARE(newest.at(int(JournalColumn::Start)).toString(), QStringLiteral("10.12.2026 09:31"));
+    QCOMPARE(newest.at(int(JournalColumn::ShareRight)).toString(), QStringLiteral("50,0 %"));
+    QCOMPARE(rows.at(2).toArray().at(int(JournalColumn::Participant)).toString(), QStringLiteral("Ёлкин Пётр Сергеевич"));
+}
+
+void JournalTest::pdfHoldsTheRowsTheFilterAndTheTotals()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    record(db.connection(), makeResult(QStringLiteral("Ёлкин"), {"1"}));
+    record(db.connection(), makeResult(QStringLiteral("Жуков"), {"2"}));
+    const JournalFilter filter{QStringLiteral("Пётр"), {}, {}, QDate(2026, 12, 1), QDate(2026, 12, 31)};
+    const QString file = db.directory() + QStringLiteral("/журнал.pdf");
+    QCOMPARE(writeJournalPdf(file, journalRows(db.connection(), filter, {}), filter, journalTotals(db.connection(), filter)),
+             QString());
+    const QString size = runTool(QStringLiteral("pdfinfo"), {file});
+    QVERIFY2(size.contains(QLatin1String("842 x 595")), qPrintable(size));  // A4, landscape
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    QVERIFY2(text.contains(QStringLiteral("Отбор: участник: «Пётр»; с 01.12.2026 по 31.12.2026")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Ёлкин")));
+    QVERIFY(text.contains(QStringLiteral("Жуков")));
+    QVERIFY(text.contains(QStringLiteral("ЭКЗАМЕН НЕ СДАН !")));
+    QVERIFY(text.contains(QStringLiteral("УДОВЛЕТВОРИТЕЛЬНО")));
+    QVERIFY2(text.contains(QStringLiteral("Тестов: 2")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Доля сдавших: 50,0 %")), qPrintable(text));
+}
+
+void JournalTest::twoSeatsRecordAtOnceThroughAServer()
+{
+    FirebirdServer server;
+    if (!server.start())
+        QSKIP(qPrintable(QStringLiteral("no Firebird server could be started: ") + server.failureReason()));
+    TestDatabase::useServer(server.hostAndPort());
+    {
+        TestDatabase db;
+        QCOMPARE(ensureJournalTables(db.connection()), QString());
+        constexpr int perSeat = 15;
+        auto seat = [&](const QString &surname, QString *failure) {
+            try {
+                const std::unique_ptr<Connection> connection = db.openConnection();
+                ResultRecorder recorder(*connection);
+                for (int i = 0; i < perSeat; ++i) {
+                    TestResult result = makeResult(surname, {"1", "2", "1"});
+                    recorder.record(result);
+                }
+            } catch (const DatabaseError &error) {
+                *failure = error.message();
+            }
+        };
+        QString first, second;
+        std::thread a(seat, QStringLiteral("Первый"), &first);
+        std::thread b(seat, QStringLiteral("Второй"), &second);
+        a.join();
+        b.join();
+        QCOMPARE(first, QString());
+        QCOMPARE(second, QString());
+        Statement counts(db.connection(), "SELECT FAMILIYA, COUNT(*), COUNT(DISTINCT ID) FROM REZULTAT GROUP BY 1 ORDER BY 1");
+        counts.execute();
+        QCOMPARE(counts.rows().size(), 2);
+        for (const QVariantList &row : counts.rows()) {
+            QCOMPARE(row.value(1).toInt(), perSeat);
+            QCOMPARE(row.value(2).toInt(), perSeat);
+        }
+        QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_OTV").scalar().toInt(), 2 * perSeat * 3);
+    }
+    TestDatabase::useServer({});
+}
+
+QTEST_MAIN(JournalTest)
+#include "test_journal.moc"

@@ -1,0 +1,472 @@
+// The journal window through the main window on a real database: it opens only while editing is
+// unlocked and closes when editing is locked again; its filters, totals and order; a double click
+// reprints the protocol; the exports with the save dialog's overwrite question; the statistics page;
+// the refusal of a database that cannot get the journal's tables; F1.
+#include "admin/Parol.h"
+#include "app/UTarvo_IB.h"
+#include "app/WelcomePanel.h"
+#include "data/Dataset.h"
+#include "data/ProgramState.h"
+#include "data/Statement.h"
+#include "journal/JournalModel.h"
+#include "journal/JournalSchema.h"
+#include "journal/ResultRecorder.h"
+#include "journal/UZhurnal.h"
+#include "support/ModalDialogs.h"
+#include "support/TestDatabase.h"
+#include "testing/TestRecord.h"
+#include "testing/UOthtot.h"
+#include "testing/Uregistr.h"
+#include "widgets/DataControls.h"
+#include "widgets/RecordNavigator.h"
+#include "widgets/HelpViewer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+void record(Connection &connection, const QString &surname, const QString &table, const QDateTime &start,
+            const QStringList &marks)
+{
+    TestResult result;
+    result.registrationNumber = QStringLiteral("26121093");
+    result.table = table;
+    result.themeTitle = table == QLatin1String("MEROVALIX1") ? QStringLiteral("Релейная защита и автоматика (Простые устройства)")
+                                                             : QStringLiteral("Вторая тема");
+    result.surname = surname;
+    result.givenName = QStringLiteral("Иван");
+    result.start = start;
+    result.end = start.addSecs(300);
+    result.elapsedSeconds = 300;
+    result.status = FinishedStatus;
+    result.countText = QString::number(marks.size());
+    result.protocolDate = start.date().toString(QStringLiteral("dd.MM.yyyy"));
+    for (int i = 0; i < marks.size(); ++i) {
+        const bool right = marks.at(i) == QLatin1String("1");
+        result.questions << AskedQuestion{i + 1, QStringLiteral("Q%1").arg(i + 1), marks.at(i), right};
+        result.answered += marks.at(i).isEmpty() ? 0 : 1;
+        result.right += right ? 1 : 0;
+    }
+    result.asked = int(marks.size());
+    result.grade = result.right * 10 >= result.asked * 6 ? QStringLiteral("ХОРОШО") : QStringLiteral("ЭКЗАМЕН НЕ СДАН !");
+    writeTestResult(connection, result);
+}
+
+const QDateTime monday(QDate(2026, 12, 7), QTime(10, 0));
+
+// Three tests: Антонов (theme 1, 7 Dec), Борисов (theme 2, 8 Dec), Васильев (theme 1, 9 Dec).
+void recordThree(Connection &connection)
+{
+    Statement(connection, "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('TEMA2', 'Вторая тема', '')").execute();
+    connection.commit();
+    record(connection, QStringLiteral("Антонов"), QStringLiteral("MEROVALIX1"), monday, {"1", "1", "2"});
+    record(connection, QStringLiteral("Борисов"), QStringLiteral("TEMA2"), monday.addDays(1), {"1", "2"});
+    record(connection, QStringLiteral("Васильев"), QStringLiteral("MEROVALIX1"), monday.addDays(2), {"1", "1", "1"});
+}
+
+QStringList surnames(const TFZhurnal &journal)
+{
+    QStringList names;
+    for (int row = 0; row < journal.model()->rowCount(); ++row)
+        names << journal.model()->result(row).surname;
+    return names;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Types the name into the save dialog and accepts; an overwrite question gets `answer`. After "No" the
+// dialog stays open for another name, and is then cancelled.
+void saveAs(const QString &fileName, QMessageBox::StandardButton answer, QString *question)
+{
+    whenModalOpens([=](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        dialog->selectFile(fileName);
+        answerMessageBox(answer, question);
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// Registers a participant for a test of `count` questions as soon as the registration window opens.
+void registerForTest(const QString &count, bool timeLimit)
+{
+    whenModalOpens([=](QWidget *modal) {
+        auto *registration = qobject_cast<TFRegistr *>(modal);
+        if (!registration)
+            return;
+        registration->surnameEdit->setText(QStringLiteral("Кузнецова"));
+        registration->givenNameEdit->setText(QStringLiteral("Анна"));
+        registration->placeOfWorkEdit->setText(QStringLiteral("ПС «Северная»"));
+        registration->countEdit->setText(count);
+        registration->timeEdit->setText(QStringLiteral("1"));
+        if (timeLimit)
+            registration->timeLimitBox->click();
+        registration->continueButton->click();
+    });
+}
+
+// Cancels the registration window, waiting out any other modal window that comes first.
+void cancelRegistrationWhenItOpens()
+{
+    whenModalOpens([](QWidget *modal) {
+        if (auto *registration = qobject_cast<TFRegistr *>(modal))
+            registration->cancelButton->click();
+        else
+            QTimer::singleShot(10, [] { cancelRegistrationWhenItOpens(); });
+    });
+}
+
+} // namespace
+
+class JournalWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        programState() = ProgramState();
+        testRecord() = TestRecord();
+    }
+    void endedRunsAreRecorded_data();
+    void endedRunsAreRecorded();
+    void refusesWhileEditingIsLocked();
+    void opensWhenUnlockedAndClosesWithTheLock();
+    void firstStartGivesAnOlderDatabaseTheTables();
+    void filtersOrderAndTotals();
+    void doubleClickReprintsTheProtocol();
+    void exportsAskBeforeOverwriting_data();
+    void exportsAskBeforeOverwriting();
+    void statisticsPageMarksTheKey();
+    void databaseWithoutTheTablesSaysWhy();
+    void f1OpensItsHelpTopic();
+};
+
+void JournalWindowTest::endedRunsAreRecorded_data()
+{
+    QTest::addColumn<QString>("ending");  // result, time, view (confirmed), testing (a new registration)
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Результат") << "result" << FinishedStatus;
+    QTest::newRow("time limit") << "time" << FinishedStatus;
+    QTest::newRow("abandoned by another mode") << "view" << AbandonedStatus;
+    QTest::newRow("abandoned by a new registration") << "testing" << AbandonedStatus;
+}
+
+void JournalWindowTest::endedRunsAreRecorded()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, status);
+    const bool timedOut = ending == QLatin1String("time");
+    TestDatabase db(6);  // answer 1 is the key of every question
+    TFTarvoIB window(db.directory());
+    window.show();
+    registerForTest(QStringLiteral("4"), timedOut);
+    window.actionTesting->trigger();
+    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    window.clock->stop();  // the ticks are driven here
+    for (int i = 0; i < 5; ++i)
+        window.clockTick();
+    window.navigator->button(RecordNavigator::First)->click();
+    QTest::mouseClick(window.answerBoxes[0]->viewport(), Qt::LeftButton);   // right
+    window.navigator->button(RecordNavigator::Next)->click();
+    QTest::mouseClick(window.answerBoxes[1]->viewport(), Qt::LeftButton);   // wrong
+    QTest::mouseClick(window.answerBoxes[2]->viewport(), Qt::LeftButton);
+    if (timedOut) {
+        while (window.resultButton->isEnabled())
+            window.clockTick();
+    } else if (ending == QLatin1String("view")) {
+        answerMessageBox(QMessageBox::Yes);
+        window.actionView->trigger();
+    } else if (ending == QLatin1String("testing")) {
+        const QString firstRegistration = testRecord().registrationNumber;
+        whenModalOpens([](QWidget *modal) {
+            if (auto *question = qobject_cast<QMessageBox *>(modal)) {
+                cancelRegistrationWhenItOpens();
+                question->button(QMessageBox::Yes)->click();
+            }
+        });
+        window.actionTesting->trigger();
+        testRecord().registrationNumber = firstRegistration;  // compared below
+    } else {
+        window.resultButton->click();
+    }
+
+    Statement last(db.connection(), "SELECT MAX(ID) FROM REZULTAT");
+    const TestResult stored = storedResult(db.connection(), last.scalar().toLongLong());
+    QCOMPARE(stored.status, status);
+    QCOMPARE(stored.surname, QStringLiteral("Кузнецова"));
+    QCOMPARE(stored.placeOfWork, QStringLiteral("ПС «Северная»"));
+    QCOMPARE(stored.registrationNumber, testRecord().registrationNumber);
+    QCOMPARE(stored.table, QStringLiteral("MEROVALIX1"));
+    QCOMPARE(stored.asked, 4);
+    QCOMPARE(stored.answered, 2);
+    QCOMPARE(stored.right, 1);
+    QCOMPARE(stored.grade, status == FinishedStatus ? QStringLiteral("ЭКЗАМЕН НЕ СДАН !") : QString());
+    QCOMPARE(stored.elapsedSeconds, timedOut ? 60 : 5);
+    QCOMPARE(stored.start.secsTo(stored.end), stored.elapsedSeconds);
+    QCOMPARE(stored.questions.size(), 4);
+    QStringList marks;
+    for (const AskedQuestion &asked : stored.questions) {
+        marks << asked.marks;
+        QCOMPARE(asked.questionId, QStringLiteral("261216%1").arg(asked.number, 5, 10, QLatin1Char('0')));
+    }
+    std::sort(marks.begin(), marks.end());
+    QCOMPARE(marks, (QStringList{"", "", "1", "23"}));
+
+    QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT").scalar().toInt(), 1);
+    if (status == AbandonedStatus)
+        return;  // no grade, no protocol of its own
+
+    // The reprint equals the protocol of the run, line by line.
+    window.actionProtocol->trigger();
+    auto *protocol = window.findChild<TFOthtot *>();
+    QVERIFY(protocol);
+    QCOMPARE(protocolLinesOf(stored), protocol->lines());
+}
+
+void JournalWindowTest::refusesWhileEditingIsLocked()
+{
+    TestDatabase db;
+    TFTarvoIB window(db.directory());
+    QString message;
+    whenModalOpens([&message](QWidget *modal) {
+        if (auto *password = qobject_cast<TPasswordDlg *>(modal)) {
+            answerMessageBox(QMessageBox::Ok, &message);
+            password->CancelBtn->click();
+        }
+    });
+    window.actionJournal->trigger();
+    QCOMPARE(message, QStringLiteral("Журнал результатов открывается только после допуска к базе данных."));
+    QVERIFY(window.findChildren<TFZhurnal *>().isEmpty());
+}
+
+void JournalWindowTest::opensWhenUnlockedAndClosesWithTheLock()
+{
+    TestDatabase db;
+    TFTarvoIB window(db.directory());
+    programState().editingUnlocked = true;
+    window.actionJournal->trigger();
+    QPointer<TFZhurnal> journal = window.findChild<TFZhurnal *>();
+    QVERIFY(journal);
+    QVERIFY(journal->isVisible());
+    QCOMPARE(journal->windowTitle(), QStringLiteral("Журнал результатов"));
+    QCOMPARE(journal->refusal(), QString());
+
+    window.actionView->trigger();  // the lock step
+    QVERIFY(!programState().editingUnlocked);
+    QTRY_VERIFY(!journal);
+}
+
+void JournalWindowTest::firstStartGivesAnOlderDatabaseTheTables()
+{
+    TestDatabase db;
+    QVERIFY(!journalTablesExist(db.connection()));
+    db.connection().close();
+    {
+        TFTarvoIB window(db.directory());
+    }
+    db.connection().open();
+    QVERIFY(journalTablesExist(db.connection()));
+}
+
+void JournalWindowTest::filtersOrderAndTotals()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    recordThree(db.connection());
+    programState().programDirectory = db.directory() + u'/';
+    TFZhurnal journal;
+    journal.show();
+    QCOMPARE(surnames(journal), (QStringList{"Васильев", "Борисов", "Антонов"}));
+    QCOMPARE(journal.TotalsLabel->text(),
+             QStringLiteral("Тестов: 3   Сдано: 2   Доля сдавших: 66,7 %   Средняя доля правильных ответов: 72,2 %"));
+
+    journal.ParticipantEdit->setText(QStringLiteral("бор"));
+    QTRY_COMPARE(surnames(journal), QStringList{"Борисов"});  // once the typist pauses
+    QVERIFY(journal.TotalsLabel->text().startsWith(QStringLiteral("Тестов: 1   Сдано: 0")));
+    journal.ParticipantEdit->clear();
+    journal.applyFilter();
+
+    journal.ThemeBox->setCurrentIndex(journal.ThemeBox->findText(QStringLiteral("Вторая тема")));
+    QCOMPARE(surnames(journal), QStringList{"Борисов"});
+    journal.ThemeBox->setCurrentIndex(0);
+    QCOMPARE(journal.ThemeBox->currentText(), QStringLiteral("Все темы"));
+
+    journal.FromDate->setDate(QDate(2026, 12, 7));
+    journal.ToDate->setDate(QDate(2026, 12, 8));
+    QCOMPARE(surnames(journal).size(), 3);  // the period applies only while ticked
+    journal.PeriodBox->setChecked(true);
+    QCOMPARE(surnames(journal), (QStringList{"Борисов", "Антонов"}));
+    journal.PeriodBox->setChecked(false);
+
+    // A click on a column's title sorts by it, a second click the other way.
+    QHeaderView *header = journal.JournalGrid->horizontalHeader();
+    const int participant = int(JournalColumn::Participant);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(participant) + 5, header->height() / 2));
+    const QStringList first = surnames(journal);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(participant) + 5, header->height() / 2));
+    QStringList reversed = surnames(journal);
+    std::reverse(reversed.begin(), reversed.end());
+    QCOMPARE(first, reversed);
+    QVERIFY(first == (QStringList{"Антонов", "Борисов", "Васильев"}) || reversed == (QStringList{"Антонов", "Борисов", "Васильев"}));
+}
+
+void JournalWindowTest::doubleClickReprintsTheProtocol()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    recordThree(db.connection());
+    programState().programDirectory = db.directory() + u'/';
+    QWidget owner;
+    auto *journal = new TFZhurnal(&owner);
+    journal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(journal));
+    const QModelIndex second = journal->model()->index(1, 0);
+    // The view takes a double click only on the index that the press before it hit.
+    const QPoint point = journal->JournalGrid->visualRect(second).center();
+    QTest::mousePress(journal->JournalGrid->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(journal->JournalGrid->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(journal->JournalGrid->viewport(), Qt::LeftButton, {}, point);
+    auto *protocol = owner.findChild<TFOthtot *>();
+    QVERIFY(protocol);
+    QVERIFY(protocol->isVisible());
+    const QStringList lines = protocol->lines();
+    QCOMPARE(lines.size(), 34);
+    QCOMPARE(lines.at(9), QStringLiteral("                Вторая тема"));
+    QCOMPARE(lines.at(13), QStringLiteral("            Фамилие:                       Борисов"));
+    QCOMPARE(lines.at(20), QStringLiteral("            Результат тестирования:            ЭКЗАМЕН НЕ СДАН !"));
+    QCOMPARE(lines.at(22), QStringLiteral("            Количество правильных ответов:     1"));
+    QCOMPARE(lines.at(23), QStringLiteral("            Время тестирования (Мин.):         5:0"));
+    QCOMPARE(lines.at(33), QStringLiteral("                08.12.2026"));
+    QCOMPARE(protocol->RichEdit1->toPlainText(), lines.join(u'\n'));
+}
+
+void JournalWindowTest::exportsAskBeforeOverwriting_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("CSV") << "CsvButton" << ".csv" << QByteArray("\xEF\xBB\xBF");
+    QTest::newRow("PDF") << "PdfButton" << ".pdf" << QByteArray("%PDF");
+}
+
+void JournalWindowTest::exportsAskBeforeOverwriting()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, suffix);
+    QFETCH(QByteArray, start);
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    recordThree(db.connection());
+    programState().programDirectory = db.directory() + u'/';
+    TFZhurnal journal;
+    journal.show();
+    auto *exportButton = journal.findChild<QPushButton *>(button);
+    QVERIFY(exportButton);
+
+    // The suffix is added to a bare name.
+    const QString bare = db.directory() + QStringLiteral("/итоги");
+    saveAs(bare, QMessageBox::No, nullptr);
+    exportButton->click();
+    const QString file = bare + suffix;
+    QVERIFY(fileBytes(file).startsWith(start));
+
+    QFile::remove(file);
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QString question;
+    saveAs(file, QMessageBox::No, &question);
+    exportButton->click();
+    QVERIFY2(question.contains(QStringLiteral("итоги") + suffix), qPrintable(question));
+    QCOMPARE(fileBytes(file), QByteArray("old"));
+
+    question.clear();
+    saveAs(file, QMessageBox::Yes, &question);
+    exportButton->click();
+    QVERIFY(!question.isEmpty());
+    QVERIFY(fileBytes(file).startsWith(start));
+}
+
+void JournalWindowTest::statisticsPageMarksTheKey()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    // Question 2's key is probably wrong: the two best tests both chose "2" there.
+    record(db.connection(), QStringLiteral("А"), QStringLiteral("MEROVALIX1"), monday, {"1", "2", "1"});
+    record(db.connection(), QStringLiteral("Б"), QStringLiteral("MEROVALIX1"), monday.addSecs(60), {"1", "2", "1"});
+    record(db.connection(), QStringLiteral("В"), QStringLiteral("MEROVALIX1"), monday.addSecs(120), {"2", "1", "3"});
+    programState().programDirectory = db.directory() + u'/';
+    TFZhurnal journal;
+    journal.show();
+    journal.Pages->setCurrentIndex(1);
+    journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("MEROVALIX1")));
+    QCOMPARE(journal.StatGrid->rowCount(), 3);
+    QCOMPARE(journal.StatGrid->item(1, 0)->text(), QStringLiteral("2"));
+    QCOMPARE(journal.StatGrid->item(1, 2)->text(), QStringLiteral("3"));
+    QCOMPARE(journal.StatGrid->item(1, 3)->text(), QStringLiteral("33,3 %"));
+    QCOMPARE(journal.StatGrid->item(1, 5)->text(), QStringLiteral("проверьте ключ"));
+    QCOMPARE(journal.StatGrid->item(0, 5)->text(), QString());
+    QCOMPARE(journal.StatGrid->item(0, 4)->text(), QStringLiteral("1,00"));
+}
+
+void JournalWindowTest::databaseWithoutTheTablesSaysWhy()
+{
+    TestDatabase db;
+    db.connection().close();
+    QProcess gfix;
+    gfix.start(QStringLiteral("gfix"), {"-mode", "read_only", "-user", "SYSDBA", "-password", "masterkey", db.path()});
+    QVERIFY(gfix.waitForFinished(30000));
+    QCOMPARE(gfix.exitCode(), 0);
+    programState().programDirectory = db.directory() + u'/';
+    TFZhurnal journal;
+    journal.show();
+    QVERIFY(journal.refusal().contains(QStringLiteral("только для чтения")));
+    QVERIFY(journal.RefusalLabel->isVisible());
+    QCOMPARE(journal.RefusalLabel->text(), journal.refusal());
+    QVERIFY(!journal.Pages->isEnabled());
+    QVERIFY(!journal.exportCsv(db.directory() + QStringLiteral("/x.csv")));
+}
+
+void JournalWindowTest::f1OpensItsHelpTopic()
+{
+    TestDatabase db;
+    programState().programDirectory = db.directory() + u'/';
+    TFZhurnal journal;
+    journal.show();
+    QVERIFY(QTest::qWaitForWindowActive(&journal));
+    QTest::keyClick(&journal, Qt::Key_F1);
+    QVERIFY(helpWindow());
+    QCOMPARE(helpWindow()->topic(), TFZhurnal::HelpContext);
+    QVERIFY(QFile::exists(HelpViewer::topicPath(TFZhurnal::HelpContext)));
+    QVERIFY(helpWindow()->toPlainText().contains(QStringLiteral("Журнал результатов")));
+    helpWindow()->close();
+}
+
+QTEST_MAIN(JournalWindowTest)
+#include "test_journal_window.moc"
