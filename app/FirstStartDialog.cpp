@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,7 +97,7 @@ FirstStartDialog::FirstStartDialog(const DataLocation &location, const QString &
     connect(helpButton, &QPushButton::clicked, this, &FirstStartDialog::HelpClick);
     connect(continueButton, &QPushButton::clicked, this, &FirstStartDialog::ContinueClick);
     connect(quitButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &FirstStartDialog::HelpClick);
+    bindHelpKey(this, [this] { HelpClick(); });
     choiceChanged();
 }
 

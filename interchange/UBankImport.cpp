@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 
 TFBankImport::TFBankImport(const QString &filePath, const QString &currentTable, const QString &currentTitle,
                            QWidget *parent)
@@ -81,7 +80,7 @@ TFBankImport::TFBankImport(const QString &filePath, const QString &currentTable,
     connect(ImportBtn, &QPushButton::clicked, this, &TFBankImport::ImportBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(NewThemeRadio, &QRadioButton::toggled, this, &TFBankImport::followChoice);
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, &TFBankImport::HelpBtnClick);
+    bindHelpKey(this, [this] { HelpBtnClick(); });
 
     QString proposed = MoodleReader::titleOfCategoryPath(lastCategoryPathOfFile(filePath));
     if (proposed.isEmpty())

@@ -5,7 +5,6 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 TFBankReport::TFBankReport(const BankReport &report, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -32,8 +31,7 @@ TFBankReport::TFBankReport(const BankReport &report, QWidget *parent)
     CloseBtn->setGeometry(484, 382, 108, 30);
     CloseBtn->setDefault(true);
     connect(HelpBtn, &QPushButton::clicked, this, [] { showHelpTopic(BankReportHelpTopic); });
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            [] { showHelpTopic(BankReportHelpTopic); });
+    bindHelpKey(this, [] { showHelpTopic(BankReportHelpTopic); });
     connect(CloseBtn, &QPushButton::clicked, this, &QWidget::close);
     centreOnScreen(this);
 }

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -208,8 +207,7 @@ void TFZhurnal::buildLayout()
     connect(StatThemeBox, &QComboBox::currentIndexChanged, this, [this] {
         showStatistics(StatThemeBox->currentData().toString());
     });
-    auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    connect(f1, &QShortcut::activated, this, &TFZhurnal::HelpButtonClick);
+    bindHelpKey(this, [this] { HelpButtonClick(); });
 }
 
 void TFZhurnal::FormCreate()

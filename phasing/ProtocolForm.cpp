@@ -7,7 +7,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 TPhasingProtocolDlg::TPhasingProtocolDlg(const ProtocolParticulars &particulars, QWidget *parent)
@@ -43,8 +42,7 @@ TPhasingProtocolDlg::TPhasingProtocolDlg(const ProtocolParticulars &particulars,
     connect(help, &QPushButton::clicked, this, &TPhasingProtocolDlg::HelpClick);
     print->setDefault(true);
 
-    auto *helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(helpKey, &QShortcut::activated, this, &TPhasingProtocolDlg::HelpClick);
+    bindHelpKey(this, [this] { HelpClick(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
