@@ -59,16 +59,27 @@ QSize RtfPicture::pixelSize() const
     return QImageReader(&buffer, format).size();
 }
 
-QImage RtfPicture::image() const
+QImage RtfPicture::shownImage(QSizeF displaySize, qreal devicePixelRatio) const
 {
     const char *format = formatName(kind);
-    return format ? QImage::fromData(data, format) : QImage();
+    if (!format)
+        return {};
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize pixels = reader.size();
+    const QSize needed(int(std::ceil(displaySize.width() * devicePixelRatio)), int(std::ceil(displaySize.height() * devicePixelRatio)));
+    // Only a picture at least twice as large each way is reduced; a slightly larger one keeps every pixel.
+    if (!needed.isEmpty() && pixels.width() >= 2 * needed.width() && pixels.height() >= 2 * needed.height())
+        reader.setScaledSize(needed);
+    return reader.read();
 }
 
-QSizeF RtfPicture::displaySize(const QImage &image) const
+QSizeF RtfPicture::displaySize(QSize pixels) const
 {
-    const double baseWidth = goalWidth > 0 ? goalWidth / twipsPerPixel : image.width();
-    const double baseHeight = goalHeight > 0 ? goalHeight / twipsPerPixel : image.height();
+    const double baseWidth = goalWidth > 0 ? goalWidth / twipsPerPixel : pixels.width();
+    const double baseHeight = goalHeight > 0 ? goalHeight / twipsPerPixel : pixels.height();
     return {baseWidth * (scaleX > 0 ? scaleX : 100) / 100.0, baseHeight * (scaleY > 0 ? scaleY : 100) / 100.0};
 }
 
@@ -84,8 +95,14 @@ QByteArray rtfPictureGroup(const QTextImageFormat &format, const QImage &image, 
         return {};
     const auto kind = RtfPicture::Kind(format.intProperty(rtfPictureKindProperty));
     const QByteArray stored = format.property(rtfPictureBytesProperty).toByteArray();
-    if (formatName(kind) && !stored.isEmpty())
-        return pictureGroup(kind, stored, image.size(), displaySize);
+    if (formatName(kind) && !stored.isEmpty()) {
+        // The image shown may be a reduced copy; the bytes written are the original's.
+        RtfPicture original;
+        original.kind = kind;
+        original.data = stored;
+        const QSize pixels = original.pixelSize();
+        return pictureGroup(kind, stored, pixels.isEmpty() ? image.size() : pixels, displaySize);
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

@@ -23,10 +23,13 @@ struct RtfPicture
 
     // Pixels as the data's header gives them, without decoding; empty when unknown.
     QSize pixelSize() const;
-    // Null when the data is of a kind this system cannot show (metafiles) or is damaged.
-    QImage image() const;
+    // The picture to show at displaySize (device-independent pixels) on a screen with the given
+    // pixel ratio: a picture with far more pixels than that is decoded at the size shown, so that
+    // a camera's photo in a tip costs what its shown size costs when painted and in memory. Null
+    // when the data is of a kind this system cannot show (metafiles) or is damaged.
+    QImage shownImage(QSizeF displaySize, qreal devicePixelRatio) const;
     // In device-independent pixels (96 per inch), as a text document sizes its images.
-    QSizeF displaySize(const QImage &image) const;
+    QSizeF displaySize(QSize pixels) const;
 };
 
 // The image format of a picture read from RTF carries the picture's bytes as stored, so that
@@ -36,6 +39,7 @@ constexpr int rtfPictureKindProperty = QTextFormat::UserProperty + 0x101;
 
 void keepPictureBytes(QTextImageFormat &format, const RtfPicture &picture);
 
-// A \pict group shown at the given size in pixels: the stored bytes when the format carries
-// them, otherwise the image as PNG. Empty when there is nothing to write.
+// A \pict group shown at the given size in pixels: the stored bytes, with the pixel size their
+// header gives, when the format carries them, otherwise the image as PNG. Empty when there is
+// nothing to write.
 QByteArray rtfPictureGroup(const QTextImageFormat &format, const QImage &image, QSizeF displaySize);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -203,7 +204,9 @@ private:
             finishFontEntry();
         if (closing == Destination::FontTable || closing == Destination::ColorTable) {
             finishText();
+            insertEmptyParagraphs();
             formats.clear(); // formats made so far may name fonts or colours that changed
+            currentFormatPointer = nullptr;
             blockCharFormat = nullptr;
         }
         if (closing == Destination::Picture && state().destination != Destination::Picture && !hidden)
@@ -223,6 +226,7 @@ private:
     void finishDocument()
     {
         finishText();
+        insertEmptyParagraphs();
         if (!newBlockPending && !stack.empty())
             applyBlockFormat();
         finished = true;
@@ -238,7 +242,8 @@ private:
             const qsizetype start = pos;
             while (pos < data.size() && isLetter(data.at(pos)) && pos - start < 32)
                 ++pos;
-            const QByteArray word = data.mid(start, pos - start);
+            // A view into the input, not a copy: a document has as many control words as it has bytes to spare.
+            const QByteArray word = QByteArray::fromRawData(data.constData() + start, pos - start);
             while (pos < data.size() && isLetter(data.at(pos)))
                 ++pos; // an absurdly long word is cut, not split into two
             bool negative = false;
@@ -602,19 +607,23 @@ private:
             return;
         }
         picturePixels += qint64(pixels.width()) * pixels.height();
-        const QImage image = read.image();
+        const QSizeF size = read.displaySize(pixels);
+        const QImage image = read.shownImage(size, qGuiApp ? qGuiApp->devicePixelRatio() : 1.0);
         if (image.isNull()) {
             stop(unreadable);
             return;
         }
         finishText();
         startBlockIfPending();
-        const QString name = "rtf-picture:" + QString::fromLatin1(QCryptographicHash::hash(read.data, QCryptographicHash::Md5).toHex());
+        // The same picture shown at two sizes is two images.
+        const QString name = QStringLiteral("rtf-picture:%1/%2x%3")
+                                 .arg(QString::fromLatin1(QCryptographicHash::hash(read.data, QCryptographicHash::Md5).toHex()))
+                                 .arg(image.width())
+                                 .arg(image.height());
         cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
         QTextImageFormat format;
         format.merge(currentFormat());
         format.setName(name);
-        const QSizeF size = read.displaySize(image);
         format.setWidth(size.width());
         format.setHeight(size.height());
         keepPictureBytes(format, read);
@@ -649,10 +658,13 @@ private:
     {
         if (formatChanged) {
             const FormatKey key = formatKey(stack.back());
-            auto found = formats.find(key);
-            if (found == formats.end())
-                found = formats.emplace(key, formatOf(stack.back())).first;
-            currentFormatPointer = &found->second;
+            if (!currentFormatPointer || key != currentFormatKey) { // most control words change nothing of the look
+                auto found = formats.find(key);
+                if (found == formats.end())
+                    found = formats.emplace(key, formatOf(stack.back())).first;
+                currentFormatPointer = &found->second;
+                currentFormatKey = key;
+            }
             formatChanged = false;
         }
         return *currentFormatPointer;
@@ -711,6 +723,7 @@ private:
     {
         if (!newBlockPending)
             return;
+        insertEmptyParagraphs();
         blockAlignment = stack.empty() ? Qt::AlignLeft : state().alignment;
         blockCharFormat = stack.empty() ? nullptr : &currentFormat();
         QTextBlockFormat format;
@@ -773,9 +786,42 @@ private:
         cellEnded = false;
         runsInParagraph = 0;
         finishText();
+        if (newBlockPending && !stack.empty()) {
+            emptyParagraph();
+            return;
+        }
         startBlockIfPending();
         applyBlockFormat();
         newBlockPending = true;
+    }
+
+    // An empty paragraph takes the look things have at its end. Empty paragraphs of one look go in
+    // together: the document makes a run of them in one call, not one call with its formats each.
+    void emptyParagraph()
+    {
+        const Qt::Alignment alignment = state().alignment;
+        const QTextCharFormat *format = &currentFormat();
+        if (emptyParagraphs > 0 && (alignment != emptyParagraphsAlignment || format != emptyParagraphsFormat))
+            insertEmptyParagraphs();
+        emptyParagraphsAlignment = alignment;
+        emptyParagraphsFormat = format;
+        ++emptyParagraphs;
+    }
+
+    void insertEmptyParagraphs()
+    {
+        if (emptyParagraphs == 0)
+            return;
+        QTextBlockFormat format;
+        format.setAlignment(emptyParagraphsAlignment);
+        cursor.insertBlock(format, *emptyParagraphsFormat);
+        // The rest take the block format of the one just made.
+        if (emptyParagraphs > 1)
+            cursor.insertText(QString(emptyParagraphs - 1, QChar::ParagraphSeparator), *emptyParagraphsFormat);
+        blockAlignment = emptyParagraphsAlignment;
+        blockCharFormat = emptyParagraphsFormat;
+        blockEmpty = true;
+        emptyParagraphs = 0;
     }
 
     const QByteArray &data;
@@ -813,6 +859,7 @@ private:
     // Made once per distinct look; the map's nodes keep their address while it grows.
     std::unordered_map<FormatKey, QTextCharFormat, FormatKeyHash> formats;
     const QTextCharFormat *currentFormatPointer = nullptr;
+    FormatKey currentFormatKey{};
     const QTextCharFormat *pendingFormatPointer = nullptr;
     bool formatChanged = true;
     bool cellEnded = false;
@@ -820,6 +867,9 @@ private:
     Qt::Alignment blockAlignment; // none yet: the first paragraph is given one at its end
     const QTextCharFormat *blockCharFormat = nullptr;
     bool blockEmpty = true;
+    qsizetype emptyParagraphs = 0; // ended, not yet in the document
+    Qt::Alignment emptyParagraphsAlignment;
+    const QTextCharFormat *emptyParagraphsFormat = nullptr;
 };
 
 bool startsAsRtf(const QByteArray &bytes)

@@ -1,3 +1,4 @@
+#include "rtf/RtfPicture.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "support/TestEnvironment.h"
@@ -120,6 +121,7 @@ private slots:
     void readsPictures_data();
     void readsPictures();
     void pictureRoundTrip();
+    void largePictureShownReduced();
     void refusesWhatIsNotRtf_data();
     void refusesWhatIsNotRtf();
     void showsOtherBytesAsPlainText_data();
@@ -363,6 +365,26 @@ void TestRtf::pictureRoundTrip()
     QCOMPARE(QSizeF(read.width(), read.height()), QSizeF(30, 20));
     const QImage readImage = copy.resource(QTextDocument::ImageResource, QUrl(read.name())).value<QImage>();
     QCOMPARE(readImage.convertToFormat(QImage::Format_ARGB32), image);
+}
+
+// A photo far larger than it is shown is held at its shown size; posting writes the original.
+void TestRtf::largePictureShownReduced()
+{
+    const QByteArray jpeg = encoded(QImage(800, 600, QImage::Format_RGB32), "JPEG");
+    QTextDocument document;
+    QVERIFY(readRtf("{\\rtf1 a{\\pict\\jpegblip\\picw800\\pich600\\picwgoal1200\\pichgoal900 " + jpeg.toHex() + "}b}", document));
+    const QTextImageFormat format = fragmentWith(document, QString(QChar::ObjectReplacementCharacter)).charFormat().toImageFormat();
+    QCOMPARE(QSizeF(format.width(), format.height()), QSizeF(80, 60));
+    const QImage shown = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    QCOMPARE(shown.size(), QSize(80, 60));
+    QVERIFY(shown.pixelColor(40, 30).red() > 240);
+
+    const QByteArray written = rtfFromDocument(document);
+    QVERIFY(written.contains("\\jpegblip\\picw800\\pich600\\picwgoal1200\\pichgoal900"));
+    QTextDocument again;
+    QVERIFY(readRtf(written, again));
+    const QTextImageFormat reread = fragmentWith(again, QString(QChar::ObjectReplacementCharacter)).charFormat().toImageFormat();
+    QCOMPARE(reread.property(rtfPictureBytesProperty).toByteArray(), jpeg);
 }
 
 void TestRtf::refusesWhatIsNotRtf_data()
