@@ -47,9 +47,9 @@ const char *fillSql =
     "   T = CASE WHEN %2 > 0 AND MOD(I, 2) = 0 THEN 'TEMA0' ELSE 'TEMA' || MOD(I, %3) END;"
     "   INSERT INTO REZULTAT (REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO, MESTO_RABOTY, DOLZHNOST, NACHALO,"
     "     OKONCHANIE, ZADANO, OTVECHENO, PRAVILNO, OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA)"
-    "   VALUES ('2612' || I, :T, 'Тема ' || :T, 'Участник' || MOD(I, 5000), 'Иван', 'Петрович',"
-    "     'Служба РЗА ' || MOD(I, 40), 'инженер', DATEADD(-I * 15 MINUTE TO TIMESTAMP '2026-12-16 17:00:00'),"
-    "     DATEADD(-I * 15 + 10 MINUTE TO TIMESTAMP '2026-12-16 17:00:00'), 20, 20, 0, '', 600, 'Завершён', '20', '16.12.2026')"
+    "   VALUES ('2612' || :I, :T, 'Тема ' || :T, 'Участник' || MOD(:I, 5000), 'Иван', 'Петрович',"
+    "     'Служба РЗА ' || MOD(:I, 40), 'инженер', DATEADD(-:I * 15 MINUTE TO TIMESTAMP '2026-12-16 17:00:00'),"
+    "     DATEADD(-:I * 15 + 10 MINUTE TO TIMESTAMP '2026-12-16 17:00:00'), 20, 20, 0, '', 600, 'Завершён', '20', '16.12.2026')"
     "   RETURNING ID INTO :ID;"
     "   Q = 0; RIGHTS = 0;"
     "   WHILE (Q < 20) DO BEGIN"
@@ -240,7 +240,7 @@ int main(int argc, char *argv[])
             measure(directory, c.label);
         }
     } catch (const DatabaseError &error) {
-        std::fprintf(stderr, "bench_journal: %s\n", qPrintable(error.message()));
+        std::fprintf(stderr, "bench_journal: %s\n%s\n", qPrintable(error.message()), qPrintable(error.details()));
         return 1;
     }
     return 0;

@@ -6,7 +6,8 @@
 namespace {
 
 // T ranks the theme's finished tests; G puts each into the best or worst 27% and the best third;
-// A is their answers. K counts, per question, the most frequent wrong answer of the best third.
+// A is their answers, each under the question's ID (stable across renumbering) or, for a question
+// without one, its number. K counts, per question, the most frequent wrong answer of the best third.
 const QString statisticsSql = QStringLiteral(
     "WITH T AS ("
     "  SELECT ID, COUNT(*) OVER () AS TESTS,"
@@ -19,22 +20,22 @@ const QString statisticsSql = QStringLiteral(
     "    CASE WHEN PLACE <= CEILING(TESTS / 3.0) THEN 1 ELSE 0 END AS LUCHSHIE"
     "  FROM T),"
     " A AS ("
-    "  SELECT O.VOPR_ID, O.NOM, O.OTMETKI, O.PRAV, G.GRUPPA, G.LUCHSHIE"
+    "  SELECT COALESCE(NULLIF(TRIM(O.VOPR_ID), ''), '#' || O.NOM) AS KLUCH, O.VOPR_ID, O.NOM, O.OTMETKI, O.PRAV, G.GRUPPA, G.LUCHSHIE"
     "  FROM G JOIN REZULTAT_OTV O ON O.REZ_ID = G.ID),"
     " K AS ("
-    "  SELECT VOPR_ID, MAX(CHOSEN) AS CHOSEN FROM ("
-    "    SELECT VOPR_ID, OTMETKI, COUNT(*) AS CHOSEN FROM A"
-    "    WHERE LUCHSHIE = 1 AND PRAV = 0 AND OTMETKI <> '' GROUP BY VOPR_ID, OTMETKI)"
-    "  GROUP BY VOPR_ID),"
+    "  SELECT KLUCH, MAX(CHOSEN) AS CHOSEN FROM ("
+    "    SELECT KLUCH, OTMETKI, COUNT(*) AS CHOSEN FROM A"
+    "    WHERE LUCHSHIE = 1 AND PRAV = 0 AND OTMETKI <> '' GROUP BY KLUCH, OTMETKI)"
+    "  GROUP BY KLUCH),"
     " S AS ("
-    "  SELECT VOPR_ID, MIN(NOM) AS NOM, COUNT(*) AS ASKED, AVG(CAST(PRAV AS DOUBLE PRECISION)) AS SHARE_RIGHT,"
+    "  SELECT KLUCH, MAX(VOPR_ID) AS VOPR_ID, MIN(NOM) AS NOM, COUNT(*) AS ASKED, AVG(CAST(PRAV AS DOUBLE PRECISION)) AS SHARE_RIGHT,"
     "    AVG(CASE WHEN GRUPPA = 1 THEN CAST(PRAV AS DOUBLE PRECISION) END)"
     "    - AVG(CASE WHEN GRUPPA = -1 THEN CAST(PRAV AS DOUBLE PRECISION) END) AS DISCRIMINATION,"
     "    SUM(LUCHSHIE) AS BEST"
-    "  FROM A GROUP BY VOPR_ID)"
+    "  FROM A GROUP BY KLUCH)"
     " SELECT S.VOPR_ID, S.NOM, S.ASKED, S.SHARE_RIGHT, S.DISCRIMINATION,"
     "  CASE WHEN 2 * COALESCE(K.CHOSEN, 0) > S.BEST THEN 1 ELSE 0 END"
-    " FROM S LEFT JOIN K ON K.VOPR_ID = S.VOPR_ID"
+    " FROM S LEFT JOIN K ON K.KLUCH = S.KLUCH"
     " ORDER BY S.NOM, S.VOPR_ID");
 
 } // namespace

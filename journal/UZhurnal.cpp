@@ -154,8 +154,12 @@ void TFZhurnal::buildLayout()
                                            "треть участников в большинстве выбрала один и тот же другой ответ."),
                             statistics);
     note->setWordWrap(true);
+    StatEmptyLabel = new QLabel(QStringLiteral("По этой теме ещё нет завершённых тестов."), statistics);
+    StatEmptyLabel->setObjectName(QStringLiteral("StatEmptyLabel"));
+    StatEmptyLabel->hide();
     auto *statLayout = new QVBoxLayout(statistics);
     statLayout->addLayout(statTop);
+    statLayout->addWidget(StatEmptyLabel);
     statLayout->addWidget(StatGrid, 1);
     statLayout->addWidget(note);
     Pages->addTab(statistics, QStringLiteral("Статистика вопросов"));
@@ -371,10 +375,12 @@ void TFZhurnal::showStatistics(const QString &table)
 {
     m_statistics.clear();
     StatGrid->setRowCount(0);
+    StatEmptyLabel->hide();
     if (!m_connection || table.isEmpty())
         return;
     if (!runStep(this, [&] { m_statistics = questionStatistics(*m_connection, table); }))
         return;
+    StatEmptyLabel->setVisible(m_statistics.isEmpty());
     StatGrid->setRowCount(int(m_statistics.size()));
     for (int row = 0; row < m_statistics.size(); ++row) {
         const QuestionStatistic &s = m_statistics.at(row);

@@ -56,6 +56,7 @@ public:
     QLabel *TotalsLabel;
     QComboBox *StatThemeBox;
     QTableWidget *StatGrid;
+    QLabel *StatEmptyLabel;
     QLabel *RefusalLabel;
 
 private:

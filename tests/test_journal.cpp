@@ -113,6 +113,7 @@ private slots:
     void rowsAreReadAPageAtATime();
     void statisticsEqualHandComputedValues();
     void statisticsOfAThemeWithoutTests();
+    void questionsWithoutAnIdAreCountedApart();
     void csvReadsBackThroughACsvParser();
     void pdfHoldsTheRowsTheFilterAndTheTotals();
     void twoSeatsRecordAtOnceThroughAServer();
@@ -392,6 +393,20 @@ void JournalTest::statisticsEqualHandComputedValues()
     record(db.connection(), makeResult(QStringLiteral("Т12"), {"1", "1", "4", "1"}, someMorning.addSecs(900)));
     // Twelve tests: the best third is four: T1, T2 chose "2", T7 "3", T8 "4": no answer has most of it.
     QVERIFY(!questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).at(2).checkKey);
+}
+
+void JournalTest::questionsWithoutAnIdAreCountedApart()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    TestResult result = makeResult(QStringLiteral("Т1"), {"1", "2", "1"});
+    for (AskedQuestion &asked : result.questions)
+        asked.questionId.clear();
+    record(db.connection(), result);
+    const QList<QuestionStatistic> statistics = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"));
+    QCOMPARE(statistics.size(), 3);
+    QCOMPARE(statistics.at(1).number, 2);
+    QCOMPARE(statistics.at(1).shareRight, 0.0);
 }
 
 void JournalTest::statisticsOfAThemeWithoutTests()

@@ -421,6 +421,8 @@ void JournalWindowTest::statisticsPageMarksTheKey()
     record(db.connection(), QStringLiteral("А"), QStringLiteral("MEROVALIX1"), monday, {"1", "2", "1"});
     record(db.connection(), QStringLiteral("Б"), QStringLiteral("MEROVALIX1"), monday.addSecs(60), {"1", "2", "1"});
     record(db.connection(), QStringLiteral("В"), QStringLiteral("MEROVALIX1"), monday.addSecs(120), {"2", "1", "3"});
+    Statement(db.connection(), "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('TEMA2', 'Вторая тема', '')").execute();
+    db.connection().commit();
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
@@ -433,6 +435,11 @@ void JournalWindowTest::statisticsPageMarksTheKey()
     QCOMPARE(journal.StatGrid->item(1, 5)->text(), QStringLiteral("проверьте ключ"));
     QCOMPARE(journal.StatGrid->item(0, 5)->text(), QString());
     QCOMPARE(journal.StatGrid->item(0, 4)->text(), QStringLiteral("1,00"));
+    QVERIFY(!journal.StatEmptyLabel->isVisible());
+
+    journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("TEMA2")));
+    QCOMPARE(journal.StatGrid->rowCount(), 0);
+    QVERIFY(journal.StatEmptyLabel->isVisible());
 }
 
 void JournalWindowTest::databaseWithoutTheTablesSaysWhy()
