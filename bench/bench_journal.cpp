@@ -59,7 +59,9 @@ const char *fillSql =
     "    VALUES (:ID, 1 + MOD(:I * 7 + :Q * 25, 500), 'V' || (1 + MOD(:I * 7 + :Q * 25, 500)), :M, :R);"
     "    RIGHTS = RIGHTS + R; Q = Q + 1;"
     "   END"
-    "   UPDATE REZULTAT SET PRAVILNO = :RIGHTS, OCENKA = CASE WHEN :RIGHTS >= 18 THEN 'ОТЛИЧНО'"
+    "   UPDATE REZULTAT SET PRAVILNO = :RIGHTS, DOLYA = :RIGHTS / 20.0, SDAN = CASE WHEN :RIGHTS >= 12 THEN 1 ELSE 0 END,"
+    "     POISK = UPPER(FAMILIYA || ' ' || IMYA || ' ' || OTCHESTVO || ' ' || MESTO_RABOTY || ' ' || DOLZHNOST || ' ' || REG_NOM),"
+    "     OCENKA = CASE WHEN :RIGHTS >= 18 THEN 'ОТЛИЧНО'"
     "     WHEN :RIGHTS >= 16 THEN 'ХОРОШО' WHEN :RIGHTS >= 12 THEN 'УДОВЛЕТВОРИТЕЛЬНО' ELSE 'ЭКЗАМЕН НЕ СДАН !' END"
     "   WHERE ID = :ID;"
     "   I = I + 1;"
@@ -140,24 +142,31 @@ void measure(const QString &directory, const QString &label)
     std::printf("\n%s\n", qPrintable(label));
     programState().programDirectory = directory + u'/';
 
-    QList<double> opening;
+    // The first page is shown before the totals, which read every row of the filter, follow.
+    const auto waitForTotals = [](TFZhurnal &journal) {
+        while (!journal.model()->totalsAreCurrent())
+            QApplication::processEvents();
+    };
+    QList<double> opening, openingTotals;
     for (int i = 0; i < 7; ++i) {
-        opening << millisecondsOf([] {
-            auto *journal = new TFZhurnal;
+        TFZhurnal *journal = nullptr;
+        opening << millisecondsOf([&] {
+            journal = new TFZhurnal;
             journal->show();
             journal->JournalGrid->repaint();
-            QApplication::processEvents();
             if (journal->model()->rowCount() != JournalModel::PageSize)
                 throw DatabaseError(QStringLiteral("первая страница не показана"));
-            delete journal;
         });
+        openingTotals << opening.constLast() + millisecondsOf([&] { waitForTotals(*journal); });
+        delete journal;
     }
-    std::printf("  open the journal, first page shown: median %.1f ms, max %.1f ms (target 100 ms)\n",
-                median(opening), maximum(opening));
+    std::printf("  open the journal, first page shown: median %.1f ms, max %.1f ms (target 100 ms);"
+                " totals shown: median %.1f ms\n",
+                median(opening), maximum(opening), median(openingTotals));
 
     TFZhurnal journal;
     journal.show();
-    QApplication::processEvents();
+    waitForTotals(journal);
     const struct {
         const char *name;
         std::function<void()> set, reset;
@@ -176,18 +185,20 @@ void measure(const QString &directory, const QString &label)
          [&] { journal.PeriodBox->setChecked(false); }},
     };
     for (const auto &filter : filters) {
-        QList<double> times;
+        QList<double> times, withTotals;
         for (int i = 0; i < 5; ++i) {
             times << millisecondsOf([&] {
                 filter.set();
                 journal.applyFilter();
                 journal.JournalGrid->repaint();
             });
+            withTotals << times.constLast() + millisecondsOf([&] { waitForTotals(journal); });
             filter.reset();
             journal.applyFilter();
+            waitForTotals(journal);
         }
-        std::printf("  filter change, %-22s median %.1f ms, max %.1f ms (target 200 ms)\n", filter.name, median(times),
-                    maximum(times));
+        std::printf("  filter change, %-22s median %.1f ms, max %.1f ms (target 200 ms); with totals: median %.1f ms\n",
+                    filter.name, median(times), maximum(times), median(withTotals));
     }
 
     auto connection = std::make_unique<Connection>();
@@ -220,6 +231,7 @@ void measure(const QString &directory, const QString &label)
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
     QTemporaryDir temporary;
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
     try {

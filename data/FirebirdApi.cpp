@@ -1,5 +1,6 @@
 #include "data/FirebirdApi.h"
 
+#include "data/EngineLockFolder.h"
 #include "data/EngineMessages.h"
 #include "data/Windows1251.h"
 
@@ -10,7 +11,10 @@ namespace fb {
 
 Firebird::IMaster *master()
 {
-    static Firebird::IMaster *const instance = Firebird::fb_get_master_interface();
+    static Firebird::IMaster *const instance = [] {
+        chooseEngineLockFolder();  // before the engine first looks for its lock files
+        return Firebird::fb_get_master_interface();
+    }();
     return instance;
 }
 

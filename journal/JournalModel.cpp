@@ -3,6 +3,8 @@
 #include "data/DatabaseError.h"
 #include "data/FirebirdQuery.h"
 
+#include <QTimer>
+
 JournalModel::JournalModel(Connection &connection, QObject *parent)
     : QAbstractTableModel(parent), m_connection(connection)
 {
@@ -16,20 +18,34 @@ void JournalModel::setFilter(const JournalFilter &filter)
     reload();
 }
 
-// The totals and the first page are read before the view is reset, so that a failure leaves the rows
-// shown so far and the totals always belong to the rows.
+// The first page is read before the view is reset, so that a failure leaves the rows shown so far.
 void JournalModel::reload()
 {
-    const JournalTotals totals = journalTotals(m_connection, m_filter);
     const JournalSelect select = journalSelect(m_filter, m_order);
     auto cursor = std::make_unique<FirebirdQuery>(m_connection, select.sql);
     cursor->open(select.parameters);
     const QList<TestResult> page = nextPage(*cursor);
     beginResetModel();
-    m_totals = totals;
+    m_totalsCurrent = false;
     m_rows = page;
     m_cursor = std::move(cursor);
     endResetModel();
+    QTimer::singleShot(0, this, [this] {
+        try {
+            refreshTotals();
+        } catch (const DatabaseError &error) {
+            emit failed(error.message());
+        }
+    });
+}
+
+void JournalModel::refreshTotals()
+{
+    if (m_totalsCurrent)
+        return;
+    m_totals = journalTotals(m_connection, m_filter);
+    m_totalsCurrent = true;
+    emit totalsChanged();
 }
 
 QList<TestResult> JournalModel::nextPage(FirebirdQuery &cursor)

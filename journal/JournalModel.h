@@ -19,10 +19,14 @@ public:
     explicit JournalModel(Connection &connection, QObject *parent = nullptr);
     ~JournalModel() override;
 
-    // Reads the first page for the filter and the current order, and the totals. Throws DatabaseError.
+    // Reads the first page for the filter and the current order. Throws DatabaseError. The totals,
+    // which read every row of the filter, follow once the page is shown (totalsChanged).
     void setFilter(const JournalFilter &filter);
     const JournalFilter &filter() const { return m_filter; }
     const JournalOrder &order() const { return m_order; }
+    // Reads the totals of the filter unless they are current. Throws DatabaseError.
+    void refreshTotals();
+    bool totalsAreCurrent() const { return m_totalsCurrent; }
     const JournalTotals &totals() const { return m_totals; }
     const TestResult &result(int row) const { return m_rows.at(row); }
 
@@ -37,6 +41,7 @@ public:
 signals:
     // A failure while reading, in Russian; the rows read so far stay.
     void failed(const QString &message);
+    void totalsChanged();
 
 private:
     void reload();
@@ -47,6 +52,7 @@ private:
     JournalFilter m_filter;
     JournalOrder m_order;
     JournalTotals m_totals;
+    bool m_totalsCurrent = false;
     QList<TestResult> m_rows;
     std::unique_ptr<FirebirdQuery> m_cursor;
 };

@@ -14,8 +14,6 @@ const QString selectedColumns = QStringLiteral(
     "SELECT ID, REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO, MESTO_RABOTY, DOLZHNOST, NACHALO, OKONCHANIE,"
     " ZADANO, OTVECHENO, PRAVILNO, OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA FROM REZULTAT");
 
-const QString shareExpression = QStringLiteral("CAST(PRAVILNO AS DOUBLE PRECISION) / NULLIF(ZADANO, 0)");
-
 QString orderExpression(JournalColumn column)
 {
     switch (column) {
@@ -27,7 +25,7 @@ QString orderExpression(JournalColumn column)
     case JournalColumn::Asked: return QStringLiteral("ZADANO");
     case JournalColumn::Answered: return QStringLiteral("OTVECHENO");
     case JournalColumn::Right: return QStringLiteral("PRAVILNO");
-    case JournalColumn::ShareRight: return shareExpression;
+    case JournalColumn::ShareRight: return QStringLiteral("DOLYA");
     case JournalColumn::Grade: return QStringLiteral("OCENKA");
     case JournalColumn::Time: return QStringLiteral("VREMYA");
     case JournalColumn::Status: return QStringLiteral("STATUS");
@@ -49,10 +47,10 @@ Condition condition(const JournalFilter &filter)
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = filter.participant.split(blanks, Qt::SkipEmptyParts);
     for (const QString &word : words) {
-        parts << QStringLiteral("(FAMILIYA CONTAINING ? OR IMYA CONTAINING ? OR OTCHESTVO CONTAINING ?"
-                                " OR MESTO_RABOTY CONTAINING ? OR DOLZHNOST CONTAINING ? OR REG_NOM CONTAINING ?)");
-        for (int i = 0; i < 6; ++i)
-            result.parameters << word;
+        parts << QStringLiteral("POISK LIKE ? ESCAPE '\\'");
+        QString pattern = word.toUpper();
+        pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+        result.parameters << QStringLiteral("%") + pattern + QStringLiteral("%");
     }
     if (!filter.table.isEmpty()) {
         parts << QStringLiteral("FAIL = ?");
@@ -162,18 +160,19 @@ JournalSelect journalSelect(const JournalFilter &filter, const JournalOrder &ord
             where.parameters};
 }
 
+QString participantSearchText(const TestResult &result)
+{
+    return QStringList{result.surname, result.givenName, result.patronymic, result.placeOfWork, result.position,
+                       result.registrationNumber}
+        .join(u' ')
+        .toUpper();
+}
+
 JournalTotals journalTotals(Connection &connection, const JournalFilter &filter)
 {
     const Condition where = condition(filter);
-    QVariantList parameters{FinishedStatus};
-    for (const QString &grade : passingGrades())
-        parameters << grade;
-    parameters << where.parameters;
-    Statement totals(connection,
-                     QStringLiteral("SELECT COUNT(*),"
-                                    " SUM(CASE WHEN STATUS = ? AND OCENKA IN (?, ?, ?) THEN 1 ELSE 0 END),"
-                                    " AVG(") + shareExpression + QStringLiteral(") FROM REZULTAT") + where.sql);
-    totals.execute(parameters);
+    Statement totals(connection, QStringLiteral("SELECT COUNT(*), SUM(SDAN), AVG(DOLYA) FROM REZULTAT") + where.sql);
+    totals.execute(where.parameters);
     const QVariantList row = totals.rows().value(0);
     JournalTotals result;
     result.tests = row.value(0).toLongLong();

@@ -52,6 +52,10 @@ struct JournalSelect {
 JournalSelect journalSelect(const JournalFilter &filter, const JournalOrder &order);
 JournalTotals journalTotals(Connection &connection, const JournalFilter &filter);
 
+// The participant's texts (names, place of work, position, registration number) in capitals: what
+// the participant filter searches, stored with each test.
+QString participantSearchText(const TestResult &result);
+
 // One row of journalSelect() as a result (without its questions).
 TestResult journalRow(const QVariantList &row);
 

@@ -6,7 +6,9 @@
 
 // REZULTAT keeps, besides the journal's columns, the two texts the protocol shows as they were:
 // the question count as typed at registration (KOL_VVEDENO) and the protocol's date (DATA_PROTOKOLA),
-// so that a reprint equals the protocol of the run line by line.
+// so that a reprint equals the protocol of the run line by line. SDAN (1 when passed), DOLYA (the share
+// answered right) and POISK (the participant's texts in capitals, for the participant filter) are
+// written with the test, so that totals and searches over many tests read plain values.
 QStringList journalSchemaStatements()
 {
     return {
@@ -30,6 +32,9 @@ QStringList journalSchemaStatements()
                        " STATUS VARCHAR(16),"
                        " KOL_VVEDENO VARCHAR(16),"
                        " DATA_PROTOKOLA VARCHAR(16),"
+                       " SDAN SMALLINT,"
+                       " DOLYA DOUBLE PRECISION,"
+                       " POISK VARCHAR(512),"
                        " CONSTRAINT REZULTAT_PK PRIMARY KEY (ID))"),
         QStringLiteral("CREATE TABLE REZULTAT_OTV ("
                        " REZ_ID INTEGER NOT NULL,"

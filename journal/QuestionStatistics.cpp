@@ -5,9 +5,11 @@
 
 namespace {
 
-// T ranks the theme's finished tests; G puts each into the best or worst 27% and the best third;
-// A is their answers, each under the question's ID (stable across renumbering) or, for a question
-// without one, its number. K counts, per question, the most frequent wrong answer of the best third.
+// T ranks the theme's finished tests; G flags each as in the best 27% (VERH), the worst 27% (NIZ)
+// and the best third (LUCHSHIE). P reads their answers once and sums them per question and chosen
+// answer, grouped on plain columns to keep the sort small; the outer query sums those per question,
+// under its ID (stable across renumbering) or, for a question without one, its number. CHOSEN counts
+// the best third's wrong answers of one choice.
 const QString statisticsSql = QStringLiteral(
     "WITH T AS ("
     "  SELECT ID, COUNT(*) OVER () AS TESTS,"
@@ -15,28 +17,24 @@ const QString statisticsSql = QStringLiteral(
     "  FROM REZULTAT WHERE FAIL = ? AND STATUS = ? AND ZADANO > 0),"
     " G AS ("
     "  SELECT ID,"
-    "    CASE WHEN PLACE <= CEILING(TESTS * 27 / 100.0) THEN 1"
-    "         WHEN PLACE > TESTS - CEILING(TESTS * 27 / 100.0) THEN -1 ELSE 0 END AS GRUPPA,"
+    "    CASE WHEN PLACE <= CEILING(TESTS * 27 / 100.0) THEN 1 ELSE 0 END AS VERH,"
+    "    CASE WHEN PLACE > TESTS - CEILING(TESTS * 27 / 100.0) THEN 1 ELSE 0 END AS NIZ,"
     "    CASE WHEN PLACE <= CEILING(TESTS / 3.0) THEN 1 ELSE 0 END AS LUCHSHIE"
     "  FROM T),"
-    " A AS ("
-    "  SELECT COALESCE(NULLIF(TRIM(O.VOPR_ID), ''), '#' || O.NOM) AS KLUCH, O.VOPR_ID, O.NOM, O.OTMETKI, O.PRAV, G.GRUPPA, G.LUCHSHIE"
-    "  FROM G JOIN REZULTAT_OTV O ON O.REZ_ID = G.ID),"
-    " K AS ("
-    "  SELECT KLUCH, MAX(CHOSEN) AS CHOSEN FROM ("
-    "    SELECT KLUCH, OTMETKI, COUNT(*) AS CHOSEN FROM A"
-    "    WHERE LUCHSHIE = 1 AND PRAV = 0 AND OTMETKI <> '' GROUP BY KLUCH, OTMETKI)"
-    "  GROUP BY KLUCH),"
-    " S AS ("
-    "  SELECT KLUCH, MAX(VOPR_ID) AS VOPR_ID, MIN(NOM) AS NOM, COUNT(*) AS ASKED, AVG(CAST(PRAV AS DOUBLE PRECISION)) AS SHARE_RIGHT,"
-    "    AVG(CASE WHEN GRUPPA = 1 THEN CAST(PRAV AS DOUBLE PRECISION) END)"
-    "    - AVG(CASE WHEN GRUPPA = -1 THEN CAST(PRAV AS DOUBLE PRECISION) END) AS DISCRIMINATION,"
-    "    SUM(LUCHSHIE) AS BEST"
-    "  FROM A GROUP BY KLUCH)"
-    " SELECT S.VOPR_ID, S.NOM, S.ASKED, S.SHARE_RIGHT, S.DISCRIMINATION,"
-    "  CASE WHEN 2 * COALESCE(K.CHOSEN, 0) > S.BEST THEN 1 ELSE 0 END"
-    " FROM S LEFT JOIN K ON K.KLUCH = S.KLUCH"
-    " ORDER BY S.NOM, S.VOPR_ID");
+    " P AS ("
+    "  SELECT O.VOPR_ID, O.NOM, O.OTMETKI, COUNT(*) AS N, SUM(O.PRAV) AS PRAVO,"
+    "    SUM(G.VERH) AS N_VERH, SUM(G.VERH * O.PRAV) AS PRAVO_VERH,"
+    "    SUM(G.NIZ) AS N_NIZ, SUM(G.NIZ * O.PRAV) AS PRAVO_NIZ,"
+    "    SUM(G.LUCHSHIE) AS BEST, SUM(G.LUCHSHIE * (1 - O.PRAV)) AS CHOSEN"
+    "  FROM G JOIN REZULTAT_OTV O ON O.REZ_ID = G.ID"
+    "  GROUP BY O.VOPR_ID, O.NOM, O.OTMETKI)"
+    " SELECT MAX(VOPR_ID), MIN(NOM), SUM(N), CAST(SUM(PRAVO) AS DOUBLE PRECISION) / SUM(N),"
+    "  CAST(SUM(PRAVO_VERH) AS DOUBLE PRECISION) / NULLIF(SUM(N_VERH), 0)"
+    "  - CAST(SUM(PRAVO_NIZ) AS DOUBLE PRECISION) / NULLIF(SUM(N_NIZ), 0),"
+    "  CASE WHEN 2 * MAX(CASE WHEN OTMETKI <> '' THEN CHOSEN ELSE 0 END) > SUM(BEST) THEN 1 ELSE 0 END"
+    " FROM (SELECT COALESCE(NULLIF(TRIM(VOPR_ID), ''), '#' || NOM) AS KLUCH, P.* FROM P)"
+    " GROUP BY KLUCH"
+    " ORDER BY 2, 1");
 
 } // namespace
 

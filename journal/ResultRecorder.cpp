@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/FirebirdQuery.h"
+#include "journal/JournalQuery.h"
 #include "journal/JournalSchema.h"
 #include "journal/TestResult.h"
 
@@ -27,15 +28,17 @@ void writeTestResult(Connection &connection, TestResult &result)
         FirebirdQuery test(connection,
                            QStringLiteral("INSERT INTO REZULTAT (REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO,"
                                           " MESTO_RABOTY, DOLZHNOST, NACHALO, OKONCHANIE, ZADANO, OTVECHENO, PRAVILNO,"
-                                          " OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING ID"));
+                                          " OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA, SDAN, DOLYA, POISK)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                          " RETURNING ID"));
         const QList<QVariantList> id = test.run({
             cut(result.registrationNumber, 16), cut(result.table, 16), cut(result.themeTitle, 64),
             cut(result.surname, 64), cut(result.givenName, 64), cut(result.patronymic, 64),
             cut(result.placeOfWork, 128), cut(result.position, 128),
             timestampText(result.start), timestampText(result.end),
             result.asked, result.answered, result.right, cut(result.grade, 32), result.elapsedSeconds,
-            result.status, cut(result.countText, 16), cut(result.protocolDate, 16)});
+            result.status, cut(result.countText, 16), cut(result.protocolDate, 16), result.passed() ? 1 : 0,
+            result.asked > 0 ? QVariant(result.shareRight()) : QVariant(), cut(participantSearchText(result), 512)});
         result.id = id.value(0).value(0).toLongLong();
 
         FirebirdQuery question(connection, QStringLiteral("INSERT INTO REZULTAT_OTV (REZ_ID, NOM, VOPR_ID, OTMETKI, PRAV)"

@@ -225,7 +225,7 @@ void TFZhurnal::FormCreate()
         }
         m_model = new JournalModel(*m_connection, this);
         connect(m_model, &JournalModel::failed, this, [this](const QString &message) { showErrorBox(this, message); });
-        connect(m_model, &QAbstractItemModel::modelReset, this, &TFZhurnal::showTotals);
+        connect(m_model, &JournalModel::totalsChanged, this, &TFZhurnal::showTotals);
         JournalGrid->setModel(m_model);
         JournalGrid->horizontalHeader()->setSortIndicator(int(JournalColumn::Start), Qt::DescendingOrder);
         JournalGrid->horizontalHeader()->setSortIndicatorShown(true);
@@ -327,7 +327,10 @@ bool TFZhurnal::exportPdf(const QString &fileName)
     if (!m_model)
         return false;
     QList<TestResult> rows;
-    if (!runStep(this, [&] { rows = journalRows(*m_connection, m_model->filter(), m_model->order()); }))
+    if (!runStep(this, [&] {
+            m_model->refreshTotals();
+            rows = journalRows(*m_connection, m_model->filter(), m_model->order());
+        }))
         return false;
     const QString failure = writeJournalPdf(fileName, rows, m_model->filter(), m_model->totals());
     if (!failure.isEmpty())

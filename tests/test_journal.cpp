@@ -323,6 +323,8 @@ void JournalTest::rowsAreReadAPageAtATime()
     JournalModel model(db.connection());
     model.setFilter({});
     QCOMPARE(model.rowCount(), JournalModel::PageSize);
+    QVERIFY(!model.totalsAreCurrent());  // they follow the first page
+    QTRY_VERIFY(model.totalsAreCurrent());
     QCOMPARE(model.totals().tests, 250);
     QCOMPARE(model.result(0).surname, QStringLiteral("Участник 249"));
     QVERIFY(model.canFetchMore({}));

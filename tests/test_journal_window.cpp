@@ -300,12 +300,12 @@ void JournalWindowTest::filtersOrderAndTotals()
     TFZhurnal journal;
     journal.show();
     QCOMPARE(surnames(journal), (QStringList{"Васильев", "Борисов", "Антонов"}));
-    QCOMPARE(journal.TotalsLabel->text(),
-             QStringLiteral("Тестов: 3   Сдано: 2   Доля сдавших: 66,7 %   Средняя доля правильных ответов: 72,2 %"));
+    QTRY_COMPARE(journal.TotalsLabel->text(),
+                 QStringLiteral("Тестов: 3   Сдано: 2   Доля сдавших: 66,7 %   Средняя доля правильных ответов: 72,2 %"));
 
     journal.ParticipantEdit->setText(QStringLiteral("бор"));
     QTRY_COMPARE(surnames(journal), QStringList{"Борисов"});  // once the typist pauses
-    QVERIFY(journal.TotalsLabel->text().startsWith(QStringLiteral("Тестов: 1   Сдано: 0")));
+    QTRY_VERIFY(journal.TotalsLabel->text().startsWith(QStringLiteral("Тестов: 1   Сдано: 0")));
     journal.ParticipantEdit->clear();
     journal.applyFilter();
 
