@@ -35,7 +35,7 @@ constexpr int Tests = 100000;
 constexpr int AnswersPerTest = 20;
 constexpr int Themes = 10;
 
-// Each test: a participant, a theme, a start within three years, 20 distinct-enough questions of 500,
+// Each test: a participant, a theme, a start within three years, 20 of the theme's 500 questions,
 // each answered right with the participant's own probability; key 1, wrong answers 2 to 4.
 const char *fillSql =
     "EXECUTE BLOCK AS"
@@ -56,7 +56,7 @@ const char *fillSql =
     "    R = CASE WHEN RAND() < ABILITY THEN 1 ELSE 0 END;"
     "    M = CASE WHEN R = 1 THEN '1' ELSE CAST(2 + CAST(FLOOR(RAND() * 3) AS INTEGER) AS VARCHAR(1)) END;"
     "    INSERT INTO REZULTAT_OTV (REZ_ID, NOM, VOPR_ID, OTMETKI, PRAV)"
-    "    VALUES (:ID, 1 + MOD(:I * 7 + :Q * 25, 500), 'V' || (1 + MOD(:I * 7 + :Q * 25, 500)), :M, :R);"
+    "    VALUES (:ID, 1 + MOD((:I / 10) * 7 + :Q * 25, 500), 'V' || (1 + MOD((:I / 10) * 7 + :Q * 25, 500)), :M, :R);"
     "    RIGHTS = RIGHTS + R; Q = Q + 1;"
     "   END"
     "   UPDATE REZULTAT SET PRAVILNO = :RIGHTS, DOLYA = :RIGHTS / 20.0, SDAN = CASE WHEN :RIGHTS >= 12 THEN 1 ELSE 0 END,"
