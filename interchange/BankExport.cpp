@@ -13,6 +13,9 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <deque>
+#include <future>
+
 namespace {
 
 QByteArray pngOfBmp(const QByteArray &bmp)
@@ -30,9 +33,9 @@ QByteArray pngOfBmp(const QByteArray &bmp)
     return png;
 }
 
-// Makes the outgoing question of a row (NOM, VOPROS, OTVET1..4, AUTOR, OT1..4, IMAG); the reason
-// when Moodle could not take it.
-QString outgoing(const QVariantList &row, OutgoingQuestion &question, QStringList &notes)
+// Makes the outgoing question of a row (NOM, VOPROS, OTVET1..4, AUTOR, OT1..4, IMAG), all but its
+// picture, which the caller converts; the reason when Moodle could not take it.
+QString outgoing(const QVariantList &row, OutgoingQuestion &question)
 {
     question.text = row.at(1).toString();
     question.name = row.at(6).toString().trimmed();
@@ -53,15 +56,18 @@ QString outgoing(const QVariantList &row, OutgoingQuestion &question, QStringLis
         return QStringLiteral("меньше двух ответов");
     if (!question.right.contains(true))
         return QStringLiteral("нет правильного ответа");
-    const QByteArray bmp = row.at(11).toByteArray();
-    if (!bmp.isEmpty()) {
-        question.pngPicture = pngOfBmp(bmp);
-        if (question.pngPicture.isEmpty())
-            notes << QStringLiteral("Вопрос № %1 записан без рисунка: рисунок в базе данных не читается.")
-                         .arg(row.at(0).toString());
-    }
     return {};
 }
+
+// A question on its way to the file: its picture is converted on another core meanwhile.
+struct PendingQuestion {
+    QString number;
+    OutgoingQuestion question;
+    std::future<QByteArray> png;
+};
+
+// Questions wait at most this many at a time, so that memory stays flat.
+constexpr size_t MaxPending = 16;
 
 } // namespace
 
@@ -97,24 +103,46 @@ BankReport exportTheme(Connection &connection, const QString &tableName, const Q
                                                   "OT1, OT2, OT3, OT4, IMAG from ") + table
                                        + QStringLiteral(" order by ID"));
     rows.open();
+    std::deque<PendingQuestion> pending;
+    // Writes the waiting questions, in order, until `keep` are left.
+    const auto writePending = [&](size_t keep) {
+        while (pending.size() > keep) {
+            PendingQuestion &next = pending.front();
+            if (next.png.valid()) {
+                next.question.pngPicture = next.png.get();
+                if (next.question.pngPicture.isEmpty())
+                    report.notes << QStringLiteral("Вопрос № %1 записан без рисунка: рисунок в базе данных не читается.")
+                                        .arg(next.number);
+            }
+            writer.writeQuestion(next.question);
+            ++report.stored;
+            pending.pop_front();
+        }
+    };
     QVariantList row;
     while (rows.fetch(row)) {
         ++report.read;
-        OutgoingQuestion question;
-        const QString reason = outgoing(row, question, report.notes);
+        PendingQuestion question;
+        const QString reason = outgoing(row, question.question);
         if (reason.isEmpty()) {
-            writer.writeQuestion(question);
-            ++report.stored;
+            question.number = row.at(0).toString();
+            const QByteArray bmp = row.at(11).toByteArray();
+            if (!bmp.isEmpty())
+                question.png = std::async(std::launch::async, pngOfBmp, bmp);
+            pending.push_back(std::move(question));
+            writePending(MaxPending);
         } else {
-            report.skipped.append({row.at(0).toInt(), question.name, reason, QString()});
+            report.skipped.append({row.at(0).toInt(), question.question.name, reason, QString()});
         }
         if (progress && !progress(report.read, total)) {
             rows.closeCursor();
+            pending.clear();  // waits for the conversions under way
             file.cancelWriting();
             report.outcome = BankReport::Outcome::Cancelled;
             return report;
         }
     }
+    writePending(0);
     writer.finish();
     if (writer.hasError() || !file.commit())
         return refuse(QStringLiteral("Не удалось записать файл: %1").arg(file.errorString()));

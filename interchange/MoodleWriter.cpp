@@ -87,7 +87,10 @@ void MoodleWriter::writeQuestion(const OutgoingQuestion &question)
         m_xml.writeAttribute(QStringLiteral("name"), pictureName);
         m_xml.writeAttribute(QStringLiteral("path"), QStringLiteral("/"));
         m_xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("base64"));
-        m_xml.writeCharacters(QString::fromLatin1(question.pngPicture.toBase64()));
+        // Base64 needs no escaping: its bytes go to the file as they are, not through UTF-16 and the
+        // writer's escaping, which cost more than the rest of the export.
+        m_xml.writeCharacters(QString());  // closes the start tag
+        m_xml.device()->write(question.pngPicture.toBase64());
         m_xml.writeEndElement();
     }
     m_xml.writeEndElement();
