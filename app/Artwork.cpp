@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtMath>
+#include <future>
 
 namespace {
 
@@ -241,4 +242,34 @@ QImage substationPicture(const QSize &size)
     p.drawRoundedRect(screen.adjusted(-8, -8, 8, 8), 6, 6);
     p.drawImage(screen, phasorPicture(screen.size().toSize()));
     return image;
+}
+
+namespace {
+
+const QSize welcomePictureSize(1200, 700);
+
+std::future<QImage> &pictureDrawnAhead()
+{
+    static std::future<QImage> picture;
+    return picture;
+}
+
+} // namespace
+
+WelcomePictureAhead::WelcomePictureAhead()
+{
+    pictureDrawnAhead() = std::async(std::launch::async, [] { return substationPicture(welcomePictureSize); });
+}
+
+WelcomePictureAhead::~WelcomePictureAhead()
+{
+    if (pictureDrawnAhead().valid())
+        pictureDrawnAhead().wait();
+}
+
+QImage welcomePanelPicture()
+{
+    if (pictureDrawnAhead().valid())
+        return pictureDrawnAhead().get();
+    return substationPicture(welcomePictureSize);
 }

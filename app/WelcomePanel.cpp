@@ -6,7 +6,7 @@
 #include <QPainter>
 
 WelcomePicture::WelcomePicture(QWidget *parent)
-    : QWidget(parent), m_picture(substationPicture(QSize(1200, 700)))
+    : QWidget(parent), m_picture(welcomePanelPicture())
 {
     setCursor(Qt::PointingHandCursor);
 }

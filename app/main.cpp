@@ -1,4 +1,5 @@
 #include "app/ApplicationSetup.h"
+#include "app/Artwork.h"
 #include "app/CommandLine.h"
 #include "app/DataStartup.h"
 #include "app/TerminationSignals.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.merovalix.Merovalix"));
     mapFormFonts();
+    const WelcomePictureAhead welcomePicture;
 
     // Before the first window, so that a signal during start-up (its error box included) ends the
     // program as well.

@@ -2,6 +2,7 @@
 // program that opens one window, attaches to the same database and runs one count.
 // Usage: bench_startup [RUNS]   (the demo database is made with merovalix-createdb beside it)
 #include "app/ApplicationSetup.h"
+#include "app/Artwork.h"
 #include "app/UTarvo_IB.h"
 #include "app/Zastav.h"
 #include "data/Connection.h"
@@ -24,6 +25,7 @@ int programStartUp(int argc, char *argv[], const QString &directory)
 {
     QApplication app(argc, argv);
     mapFormFonts();
+    const WelcomePictureAhead welcomePicture;
     auto *splash = new TFZastav;
     splash->show();
     splash->repaint();
