@@ -8,7 +8,7 @@
 #include "data/Connection.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
-#include "tools/PasswordPrompt.h"
+#include "support/DemoDatabaseFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,13 +85,8 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 7;
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
-    qputenv(EditingPasswordVariable, "bench");
-    const int made = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/merovalix-createdb"),
-                                       {database});
-    if (made != 0) {
-        std::fprintf(stderr, "merovalix-createdb failed\n");
+    if (!makeDemoDatabase(database))
         return 1;
-    }
     // One warm-up each, so that both find the libraries in the page cache; then the two alternate, so
     // that a change of the machine's load falls on both alike.
     runMs(QStringLiteral("--minimal"), dir.path());

@@ -6,14 +6,13 @@
 #include "data/Dataset.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
+#include "support/DemoDatabaseFile.h"
 #include "testing/Uregistr.h"
-#include "tools/PasswordPrompt.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -93,12 +92,8 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
-    qputenv(EditingPasswordVariable, "bench");
-    if (QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/merovalix-createdb"),
-                          {database}) != 0) {
-        std::fprintf(stderr, "merovalix-createdb failed\n");
+    if (!makeDemoDatabase(database))
         return 1;
-    }
     addLargeTheme(database);
 
     TFTarvoIB window(dir.path());

@@ -4,12 +4,11 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
-#include "tools/PasswordPrompt.h"
+#include "support/DemoDatabaseFile.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -20,12 +19,8 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5;
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
-    qputenv(EditingPasswordVariable, "bench");
-    if (QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/merovalix-createdb"),
-                          {database}) != 0) {
-        std::fprintf(stderr, "merovalix-createdb failed\n");
+    if (!makeDemoDatabase(database))
         return 1;
-    }
     {
         Connection connection;
         connection.setDatabase(database);

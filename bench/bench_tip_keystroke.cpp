@@ -5,8 +5,8 @@
 #include "data/Dataset.h"
 #include "data/ProgramState.h"
 #include "data/Statement.h"
+#include "support/DemoDatabaseFile.h"
 #include "widgets/DbRichEdit.h"
-#include "tools/PasswordPrompt.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -110,12 +109,8 @@ int main(int argc, char *argv[])
     const int keystrokes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 60;
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
-    qputenv(EditingPasswordVariable, "bench");
-    if (QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/merovalix-createdb"),
-                          {database}) != 0) {
-        std::fprintf(stderr, "merovalix-createdb failed\n");
+    if (!makeDemoDatabase(database))
         return 1;
-    }
     programState().programDirectory = dir.path() + u'/';
     programState().editingUnlocked = true;
     // The small photo shown small; the camera's photo as wide as the box, as a word processor puts it in.
