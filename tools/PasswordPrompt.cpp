@@ -58,3 +58,12 @@ QString readEditingPassword(QString *problem)
         *problem = QStringLiteral("пароль не задан: пустой пароль не принимается");
     return password;
 }
+
+QString readPasswordToCheck()
+{
+    if (qEnvironmentVariableIsSet(EditingPasswordVariable))
+        return qEnvironmentVariable(EditingPasswordVariable);
+    if (isatty(STDIN_FILENO))
+        return QString::fromLocal8Bit(promptWithoutEcho("Пароль редактирования базы данных: "));
+    return QString::fromLocal8Bit(readLine());
+}

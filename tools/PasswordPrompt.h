@@ -10,3 +10,6 @@ inline constexpr char EditingPasswordVariable[] = "MEROVALIX_EDITING_PASSWORD";
 
 // The password, or an empty text with *problem set to what went wrong (in Russian).
 QString readEditingPassword(QString *problem);
+
+// The password of an existing database, to be checked: from the same places, asked once.
+QString readPasswordToCheck();

@@ -9,18 +9,16 @@
 #include "interchange/BankExport.h"
 #include "interchange/BankImport.h"
 #include "interchange/MoodleReader.h"
+#include "tools/PasswordPrompt.h"
+#include "tools/ToolStart.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 #include <exception>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
-
-const char passwordVariable[] = "MEROVALIX_EDITING_PASSWORD";
 
 const char usage[] =
     "Использование:\n"
@@ -59,7 +57,7 @@ QString parse(const QStringList &arguments, Arguments &parsed)
             (argument == u"--theme" ? parsed.theme : parsed.title) = arguments[++i];
         } else if (argument.startsWith(u"--password")) {
             return QStringLiteral("пароль в командной строке не принимается (переменная %1 или ввод)")
-                .arg(QLatin1String(passwordVariable));
+                .arg(QLatin1String(EditingPasswordVariable));
         } else if (argument.startsWith(u'-') && argument.size() > 1) {
             return QStringLiteral("неизвестный параметр %1").arg(argument);
         } else {
@@ -86,32 +84,6 @@ QString parse(const QStringList &arguments, Arguments &parsed)
     if (parsed.command == u"import" && !parsed.title.isEmpty() && parsed.theme.isEmpty())
         return QStringLiteral("--title задаётся вместе с --theme");
     return {};
-}
-
-QString readPassword()
-{
-    if (qEnvironmentVariableIsSet(passwordVariable))
-        return qEnvironmentVariable(passwordVariable);
-    const bool terminal = isatty(STDIN_FILENO);
-    termios saved{};
-    if (terminal) {
-        std::fputs("Пароль редактирования базы данных: ", stderr);
-        std::fflush(stderr);
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-    QByteArray line;
-    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar())
-        line.append(char(c));
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::fputs("\n", stderr);
-    }
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromLocal8Bit(line);
 }
 
 void print(const BankReport &report)
@@ -141,7 +113,7 @@ int run(const Arguments &arguments)
 {
     const QString file = QDir::current().absoluteFilePath(arguments.file);
     std::unique_ptr<Connection> connection = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait);
-    if (!editingPasswordAccepted(*connection, readPassword())) {
+    if (!editingPasswordAccepted(*connection, readPasswordToCheck())) {
         std::printf("Пароль редактирования базы данных введён неправильно. Ничего не сделано.\n");
         return 1;
     }
@@ -173,21 +145,13 @@ int run(const Arguments &arguments)
 
 int main(int argc, char *argv[])
 {
-    // Pictures are converted with Qt's image code; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatform();
     QGuiApplication application(argc, argv);
 
     Arguments arguments;
     const QString problem = parse(QCoreApplication::arguments(), arguments);
-    if (arguments.help && problem.isEmpty()) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (!problem.isEmpty()) {
-        std::fprintf(stderr, "merovalix-bank: %s\n\n%s", qPrintable(problem), usage);
-        return 2;
-    }
+    if (const std::optional<int> status = answerHelpOrRefusal("merovalix-bank", usage, arguments.help, problem))
+        return *status;
     programState().programDirectory = QCoreApplication::applicationDirPath() + u'/';
     programState().dataLocation = programDataLocation();
     try {

@@ -2,6 +2,7 @@
 #include "data/ProgramState.h"
 #include "tools/DemoDatabase.h"
 #include "tools/PasswordPrompt.h"
+#include "tools/ToolStart.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -58,22 +59,13 @@ QString parse(const QStringList &arguments, Arguments &parsed)
 
 int main(int argc, char *argv[])
 {
-    // Pictures and their Cyrillic captions are painted with QPainter; no window is ever shown, so the
-    // tool runs the same on a machine without a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatform();
     QGuiApplication application(argc, argv);
 
     Arguments arguments;
     const QString problem = parse(QCoreApplication::arguments(), arguments);
-    if (arguments.help && problem.isEmpty()) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (!problem.isEmpty()) {
-        std::fprintf(stderr, "merovalix-createdb: %s\n\n%s", qPrintable(problem), usage);
-        return 2;
-    }
+    if (const std::optional<int> status = answerHelpOrRefusal("merovalix-createdb", usage, arguments.help, problem))
+        return *status;
 
     QString passwordProblem;
     const QString password = readEditingPassword(&passwordProblem);
