@@ -1,5 +1,6 @@
 #include "journal/JournalExport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -31,11 +32,33 @@ QString html(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// Short values stay on one line; names, places, positions and themes wrap within their cells.
-bool wraps(JournalColumn column)
+// Shares of the page's width, which add up to 100: without them the table gives its width to the
+// short values and squeezes names and themes into narrow columns.
+int widthPercent(JournalColumn column)
 {
-    return column == JournalColumn::Participant || column == JournalColumn::PlaceOfWork
-        || column == JournalColumn::Position || column == JournalColumn::Theme;
+    switch (column) {
+    case JournalColumn::Start: return 8;
+    case JournalColumn::Participant: return 10;
+    case JournalColumn::PlaceOfWork: return 9;
+    case JournalColumn::Position: return 9;
+    case JournalColumn::Theme: return 11;
+    case JournalColumn::Asked:
+    case JournalColumn::Answered:
+    case JournalColumn::Right: return 6;
+    case JournalColumn::ShareRight: return 7;
+    case JournalColumn::Grade: return 12;
+    case JournalColumn::Time: return 4;
+    case JournalColumn::Status: return 6;
+    case JournalColumn::RegistrationNumber: return 6;
+    case JournalColumn::Count: break;
+    }
+    return 0;
+}
+
+bool isNumber(JournalColumn column)
+{
+    return column == JournalColumn::Asked || column == JournalColumn::Answered || column == JournalColumn::Right
+        || column == JournalColumn::ShareRight || column == JournalColumn::Time;
 }
 
 QString journalHtml(const QList<TestResult> &rows, const JournalFilter &filter, const JournalTotals &totals)
@@ -45,14 +68,17 @@ QString journalHtml(const QList<TestResult> &rows, const JournalFilter &filter, 
                                   "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>")
                        .arg(html(filter.description()));
     for (int column = 0; column < int(JournalColumn::Count); ++column)
-        page += QStringLiteral("<th>%1</th>").arg(html(journalColumnTitle(JournalColumn(column))));
+        page += QStringLiteral("<th width=\"%1%\">%2</th>")
+                    .arg(widthPercent(JournalColumn(column)))
+                    .arg(html(journalColumnTitle(JournalColumn(column))));
     page += QStringLiteral("</tr>");
     for (const TestResult &result : rows) {
         page += QStringLiteral("<tr>");
         for (int column = 0; column < int(JournalColumn::Count); ++column) {
             const auto which = JournalColumn(column);
             page += QStringLiteral("<td%1>%2</td>")
-                        .arg(wraps(which) ? QString() : QStringLiteral(" style=\"white-space: nowrap\""), html(journalCellText(result, which)));
+                        .arg(isNumber(which) ? QStringLiteral(" align=\"right\"") : QString(),
+                             html(journalCellText(result, which)));
         }
         page += QStringLiteral("</tr>");
     }
@@ -97,6 +123,10 @@ QString writeJournalPdf(const QString &fileName, const QList<TestResult> &rows, 
                                          QPageLayout::Millimeter));
         writer.setTitle(QStringLiteral("Журнал результатов"));
         QTextDocument document;
+        // Laid out on the page itself, at its resolution, so that printing adds no margins of its own
+        // and the points of the fonts are the page's points.
+        document.documentLayout()->setPaintDevice(&writer);
+        document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
         document.setHtml(journalHtml(rows, filter, totals));
         document.print(&writer);
     }

@@ -40,7 +40,8 @@ QStringList protocolLinesOf(const TestResult &result)
     source.patronymic = result.patronymic;
     source.placeOfWork = result.placeOfWork;
     source.position = result.position;
-    source.grade = result.grade;
+    // An abandoned test had no grade; its reprint says why instead of leaving the line empty.
+    source.grade = result.status == AbandonedStatus ? QStringLiteral("ТЕСТИРОВАНИЕ ПРЕРВАНО") : result.grade;
     source.questionCount = result.countText;
     source.correctCount = QString::number(result.right);
     source.time = TestClock{result.elapsedSeconds / 60, result.elapsedSeconds % 60}.text();

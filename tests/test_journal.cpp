@@ -206,6 +206,11 @@ void JournalTest::reprintedProtocolHasTheRunsLines()
     QCOMPARE(lines.at(23), QStringLiteral("            Время тестирования (Мин.):         1:5"));
     QCOMPARE(lines.at(32), QStringLiteral("            Регистрационный номер тестирования: 2612109300"));
     QCOMPARE(lines.at(33), QStringLiteral("                10.12.2026"));
+
+    result.status = AbandonedStatus;
+    result.grade.clear();
+    QCOMPARE(protocolLinesOf(result).at(20),
+             QStringLiteral("            Результат тестирования:            ТЕСТИРОВАНИЕ ПРЕРВАНО"));
 }
 
 void JournalTest::recorderMakesTheTablesAndKeepsLongTextsToTheirWidth()
