@@ -1,5 +1,6 @@
 // A keystroke in the tips window while the tip holds a JPEG photo, 1024 by 768 and then a camera's
-// 4000 by 3000: from the key press until the window has painted it. Usage: bench_tip_keystroke [KEYSTROKES]
+// 4000 by 3000: from the key press until the window has painted it; the first keystroke also starts
+// the edit. Usage: bench_tip_keystroke [KEYSTROKES]
 #include "admin/USovet.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -92,11 +93,12 @@ void typeIntoTip(QSize photo, int keystrokes)
     postTimer.start();
     window->tips()->post();
     const double postMs = postTimer.nsecsElapsed() / 1e6;
+    const double firstMs = times.first();  // starts the edit
     std::sort(times.begin(), times.end());
     std::printf("tip keystroke with a %dx%d JPEG: median %.2f ms, 90th percentile %.2f ms, worst %.2f ms "
-                "(target 16 ms median); open %.1f ms; post %.1f ms; text now starts \"%s\"\n",
+                "(target 16 ms median); first keystroke %.2f ms; open %.1f ms; post %.1f ms; text now starts \"%s\"\n",
                 photo.width(), photo.height(), times[times.size() / 2], times[times.size() * 9 / 10], times.last(),
-                openMs, postMs, qPrintable(text->toPlainText().left(20)));
+                firstMs, openMs, postMs, qPrintable(text->toPlainText().left(20)));
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -115,7 +117,9 @@ int main(int argc, char *argv[])
     programState().editingUnlocked = true;
     // The small photo shown small; the camera's photo as wide as the box, as a word processor puts it in.
     for (const auto &[photo, shown] : {std::pair(QSize(1024, 768), QSize(256, 192)), std::pair(QSize(4000, 3000), QSize(500, 375))}) {
-        storeTip(database, photoTip(photo, shown));
+        const QByteArray tip = photoTip(photo, shown);
+        storeTip(database, tip);
+        std::printf("tip of %lld KB: ", static_cast<long long>(tip.size() / 1024));
         typeIntoTip(photo, keystrokes);
     }
     return 0;

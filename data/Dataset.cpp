@@ -37,15 +37,20 @@ struct Row {
     QVariantList values;  // blob slots stay empty: blobs live in the current-row store and the cache
 };
 
+struct Blobs {
+    QVariantList values;  // one per blob field
+    QVariantList stamp;   // their blob IDs, then the record version they were read at; empty: unknown
+};
+
 QString quotedField(const QString &name)
 {
     return u'"' + name + u'"';
 }
 
-qsizetype blobBytes(const QVariantList &values)
+qsizetype blobBytes(const Blobs &blobs)
 {
     qsizetype total = 0;
-    for (const QVariant &value : values)
+    for (const QVariant &value : blobs.values)
         total += value.typeId() == QMetaType::QString ? value.toString().size() * 2 : value.toByteArray().size();
     return total + 64;
 }
@@ -72,15 +77,17 @@ struct Dataset::Private {
 
     QVariantList buffer;  // all fields while editing or inserting
     QVariantList original;  // all fields as the database held them when editing started
+    QVariantList originalImage;  // the same row as read then (see readRow)
     QSet<int> modified;
     int identityField = -1;  // "ID" where the table has one: a key reused by another row is told by it
 
     QByteArray currentBlobsKey;
     QVariantList currentBlobs;  // one value per blob field, for the current row
-    QCache<QByteArray, QVariantList> blobCache{BlobCacheBytes};
+    QVariantList currentStamp;  // see Blobs::stamp
+    QCache<QByteArray, Blobs> blobCache{BlobCacheBytes};
     std::unique_ptr<FirebirdQuery> select;  // its cursor is open until every row was read
     std::unique_ptr<FirebirdQuery> blobQuery;
-    std::unique_ptr<FirebirdQuery> rowQuery;   // every column of one row, by key
+    std::unique_ptr<FirebirdQuery> rowQuery;   // every column of one row, by key; blobs by ID
     std::unique_ptr<FirebirdQuery> lockQuery;  // the same, locking the row until the change is committed
     qint64 blobReads = 0;
 
@@ -243,6 +250,9 @@ void Dataset::open()
         if (fields.at(i).name == QLatin1String("ID") && !fields.at(i).blob)
             identityField = i;
     }
+    // Blobs are read by their IDs, which are kept with the record version to tell later whether
+    // the row still holds these very blobs without reading them again.
+    blobNames.append(QStringLiteral("RDB$RECORD_VERSION"));
     // Keys outlive the transaction that read them (every change is committed at once), and a
     // deleted row's key can be taken by a new row: the identity column tells them apart.
     if (identityField >= 0)
@@ -250,7 +260,7 @@ void Dataset::open()
     if (!blobFields.isEmpty())
         blobQuery = std::make_unique<FirebirdQuery>(
             connection, QStringLiteral("SELECT ") + blobNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
-                            + QStringLiteral(" WHERE RDB$DB_KEY = ?"));
+                            + QStringLiteral(" WHERE RDB$DB_KEY = ?"), FirebirdQuery::Blobs::Ids);
     select->open();
     d->numberColumn = numberColumn;
     QList<QVariantList> firstRows;
@@ -271,6 +281,7 @@ void Dataset::open()
     d->blobCache.clear();
     d->currentBlobsKey.clear();
     d->currentBlobs.clear();
+    d->currentStamp.clear();
     d->state = State::Browse;
     d->current = -1;
     for (const QVariantList &row : std::as_const(firstRows))
@@ -299,6 +310,7 @@ void Dataset::close()
     d->bof = d->eof = true;
     d->buffer.clear();
     d->original.clear();
+    d->originalImage.clear();
     d->modified.clear();
     d->identityField = -1;
     d->select.reset();
@@ -308,6 +320,7 @@ void Dataset::close()
     d->blobCache.clear();
     d->currentBlobsKey.clear();
     d->currentBlobs.clear();
+    d->currentStamp.clear();
     endResetModel();
     emit stateChanged(d->state);
     emit afterClose();
@@ -404,30 +417,40 @@ void Dataset::loadCurrentBlobs()
     const QByteArray key = d->current >= 0 ? d->rows.at(d->current).key : QByteArray();
     if (!key.isEmpty() && key == d->currentBlobsKey)
         return;
-    if (!d->currentBlobsKey.isEmpty())
-        d->blobCache.insert(d->currentBlobsKey, new QVariantList(d->currentBlobs), blobBytes(d->currentBlobs));
+    if (!d->currentBlobsKey.isEmpty()) {
+        auto *kept = new Blobs{d->currentBlobs, d->currentStamp};
+        d->blobCache.insert(d->currentBlobsKey, kept, blobBytes(*kept));
+    }
     d->currentBlobsKey = key;
     d->currentBlobs = QVariantList(d->blobFields.size());
+    d->currentStamp.clear();
     if (key.isEmpty())
         return;
-    if (QVariantList *cached = d->blobCache.object(key)) {
-        d->currentBlobs = *cached;
+    if (Blobs *cached = d->blobCache.object(key)) {
+        d->currentBlobs = cached->values;
+        d->currentStamp = cached->stamp;
         return;
     }
     const QList<QVariantList> found = d->blobQuery->run({key});
     if (found.isEmpty())
         return;  // deleted by another user meanwhile
-    QVariantList blobs = found.first();
+    QVariantList ids = found.first();
     if (d->identityField >= 0) {
-        const QVariant identity = blobs.takeLast();
+        const QVariant identity = ids.takeLast();
         if (identity != d->rows.at(d->current).values.at(d->identityField))
             return;  // the key now belongs to another row
     }
-    d->currentBlobs = blobs;
-    for (const QVariant &value : std::as_const(d->currentBlobs)) {
-        if (value.isValid())
-            ++d->blobReads;
-    }
+    for (int i = 0; i < d->blobFields.size(); ++i)
+        d->currentBlobs[i] = blobContents(d->blobFields.at(i), ids.at(i));
+    d->currentStamp = ids;
+}
+
+QVariant Dataset::blobContents(int field, const QVariant &id)
+{
+    if (!id.isValid())
+        return {};
+    ++d->blobReads;
+    return FirebirdQuery::readBlob(m_connection, id.toByteArray(), !d->fields.at(field).binary);
 }
 
 void Dataset::checkActive() const
@@ -560,11 +583,12 @@ QVariantList Dataset::readRow(const QByteArray &key, bool lock)
         QStringList names;
         for (const Field &field : std::as_const(d->fields))
             names.append(quotedField(field.name));
+        names.append(QStringLiteral("RDB$RECORD_VERSION"));
         QString sql = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
             + quotedTableName(d->tableName) + QStringLiteral(" WHERE RDB$DB_KEY = ?");
         if (lock)
             sql += QStringLiteral(" WITH LOCK");
-        query = std::make_unique<FirebirdQuery>(m_connection, sql);
+        query = std::make_unique<FirebirdQuery>(m_connection, sql, FirebirdQuery::Blobs::Ids);
     }
     const QList<QVariantList> found = query->run({key}, 1);
     return found.isEmpty() ? QVariantList() : found.first();
@@ -578,20 +602,51 @@ QVariantList Dataset::shownValues() const
     return values;
 }
 
-Dataset::RowState Dataset::compareRow(const QVariantList &fresh, const QVariantList &known) const
+QVariantList Dataset::shownImage() const
 {
-    if (fresh.isEmpty())
+    if (d->currentStamp.isEmpty() || d->blobFields.isEmpty())  // without blobs, values compare cheaply
+        return {};
+    QVariantList image = d->rows.at(d->current).values;
+    for (int i = 0; i < d->blobFields.size(); ++i)
+        image[d->blobFields.at(i)] = d->currentStamp.at(i);
+    image.append(d->currentStamp.last());
+    return image;
+}
+
+QVariantList Dataset::stampOf(const QVariantList &image) const
+{
+    QVariantList stamp;
+    for (int field : std::as_const(d->blobFields))
+        stamp.append(image.at(field));
+    stamp.append(image.last());
+    return stamp;
+}
+
+Dataset::RowState Dataset::compareRow(const QVariantList &image, const QVariantList &knownImage,
+                                      const QVariantList &known, QVariantList &fresh)
+{
+    if (image.isEmpty())
         return RowState::Gone;
-    if (d->identityField >= 0 && fresh.at(d->identityField) != known.at(d->identityField))
+    if (d->identityField >= 0 && image.at(d->identityField) != known.at(d->identityField))
         return RowState::Gone;
+    // The same record version with the same blobs: nothing to read. A version is never reused,
+    // while a freed blob ID may be, so only then are equal IDs taken for equal contents.
+    if (!knownImage.isEmpty() && image == knownImage) {
+        fresh = known;
+        return RowState::Same;
+    }
+    fresh = image.mid(0, d->fields.size());
+    for (int field : std::as_const(d->blobFields))
+        fresh[field] = blobContents(field, image.at(field));
     return fresh == known ? RowState::Same : RowState::Changed;
 }
 
-void Dataset::showFreshRow(const QVariantList &fresh)
+void Dataset::showFreshRow(const QVariantList &fresh, const QVariantList &image)
 {
     const bool wasEditing = d->editing();
     d->buffer.clear();
     d->original.clear();
+    d->originalImage.clear();
     d->modified.clear();
     d->state = State::Browse;
     Row &row = d->rows[d->current];
@@ -604,6 +659,7 @@ void Dataset::showFreshRow(const QVariantList &fresh)
     d->currentBlobs = QVariantList(d->blobFields.size());
     for (int i = 0; i < d->blobFields.size(); ++i)
         d->currentBlobs[i] = fresh.at(d->blobFields.at(i));
+    d->currentStamp = stampOf(image);
     emit dataChanged(index(d->current, 0), index(d->current, int(d->fields.size()) - 1));
     if (wasEditing) {
         emit stateChanged(d->state);
@@ -619,6 +675,7 @@ void Dataset::dropGoneRow()
     const QByteArray key = d->rows.at(at).key;
     d->buffer.clear();
     d->original.clear();
+    d->originalImage.clear();
     d->modified.clear();
     d->state = State::Browse;
     beginRemoveRows({}, at, at);
@@ -627,6 +684,7 @@ void Dataset::dropGoneRow()
     d->blobCache.remove(key);
     d->currentBlobsKey.clear();
     d->currentBlobs.clear();
+    d->currentStamp.clear();
     makeCurrent(d->rows.isEmpty() ? -1 : qMin(at, int(d->rows.size()) - 1));
     d->bof = d->current <= 0;
     d->eof = d->rows.isEmpty();
@@ -638,7 +696,7 @@ void Dataset::dropGoneRow()
     emit currentValuesChanged();
 }
 
-void Dataset::refuseStaleRow(RowState found, const QVariantList &fresh, const QString &whatFailed)
+void Dataset::refuseStaleRow(RowState found, const QVariantList &fresh, const QVariantList &image, const QString &whatFailed)
 {
     const QString table = d->tableName;
     if (found == RowState::Gone) {
@@ -646,7 +704,7 @@ void Dataset::refuseStaleRow(RowState found, const QVariantList &fresh, const QS
         throw DatabaseError(QStringLiteral("Запись таблицы «%1» удалена на другом рабочем месте; %2")
                                 .arg(table, whatFailed));
     }
-    showFreshRow(fresh);
+    showFreshRow(fresh, image);
     throw DatabaseError(QStringLiteral("Запись таблицы «%1» изменена на другом рабочем месте; %2 "
                                        "Показаны её текущие значения.").arg(table, whatFailed));
 }
@@ -660,12 +718,17 @@ void Dataset::edit()
     if (d->current < 0)
         throw DatabaseError(QStringLiteral("В таблице «%1» нет записей для изменения.").arg(d->tableName));
     // Another seat may have changed the row since it was read: editing starts from what is stored.
-    const QVariantList fresh = readRow(d->rows.at(d->current).key, false);
-    const RowState found = compareRow(fresh, shownValues());
+    // An unchanged row's blobs are not read again, so that a keystroke that starts the edit of a
+    // large picture is not held up.
+    const QVariantList image = readRow(d->rows.at(d->current).key, false);
+    QVariantList fresh;
+    const RowState found = compareRow(image, shownImage(), shownValues(), fresh);
     if (found != RowState::Same)
-        refuseStaleRow(found, fresh, QStringLiteral("правка не начата."));
+        refuseStaleRow(found, fresh, image, QStringLiteral("правка не начата."));
+    d->currentStamp = stampOf(image);
     d->buffer = fresh;
     d->original = fresh;
+    d->originalImage = image;
     d->modified.clear();
     d->state = State::Edit;
     emit stateChanged(d->state);
@@ -695,11 +758,12 @@ void Dataset::post()
         if (!columns.isEmpty()) {
             // The row is locked and compared with what editing started from, so that nothing
             // another seat wrote meanwhile is overwritten unseen.
-            const QVariantList fresh = readRow(key, true);
-            const RowState found = compareRow(fresh, d->original);
+            const QVariantList image = readRow(key, true);
+            QVariantList fresh;
+            const RowState found = compareRow(image, d->originalImage, d->original, fresh);
             if (found != RowState::Same) {
                 connection.commitChange();  // releases the lock
-                refuseStaleRow(found, fresh, QStringLiteral("ваши изменения не записаны."));
+                refuseStaleRow(found, fresh, image, QStringLiteral("ваши изменения не записаны."));
             }
             QStringList assignments;
             QVariantList parameters;
@@ -727,7 +791,16 @@ void Dataset::post()
         key = Statement(connection, sql).scalar(parameters).toByteArray();
     }
     // The view keeps what the database now holds, so that the next edit compares like with like.
-    const QVariantList written = readRow(key, false);
+    // Blobs this post did not write are not read again where they still hold what editing started
+    // from: the row was locked and found unchanged, or nothing was written and it is the same image.
+    const QVariantList writtenImage = readRow(key, false);
+    const bool keptAsStarted = d->state == State::Edit && (!columns.isEmpty() || writtenImage == d->originalImage);
+    QVariantList written = writtenImage.mid(0, d->fields.size());
+    for (int field : std::as_const(d->blobFields)) {
+        if (!written.isEmpty())
+            written[field] = keptAsStarted && !d->modified.contains(field)
+                ? stored.at(field) : blobContents(field, writtenImage.at(field));
+    }
     connection.commitChange();
 
     const bool inserted = d->state == State::Insert;
@@ -742,9 +815,11 @@ void Dataset::post()
     d->currentBlobs = QVariantList(d->blobFields.size());
     for (int i = 0; i < d->blobFields.size(); ++i)
         d->currentBlobs[i] = written.isEmpty() ? stored.at(d->blobFields.at(i)) : written.at(d->blobFields.at(i));
+    d->currentStamp = written.isEmpty() ? QVariantList() : stampOf(writtenImage);
 
     d->buffer.clear();
     d->original.clear();
+    d->originalImage.clear();
     d->modified.clear();
     d->state = State::Browse;
     emit dataChanged(index(d->current, 0), index(d->current, int(d->fields.size()) - 1));
@@ -792,11 +867,12 @@ void Dataset::remove()
     const int at = d->current;
     const QByteArray key = d->rows.at(at).key;
     // A row another seat changed since it was shown is not deleted unseen.
-    const QVariantList fresh = readRow(key, true);
-    const RowState found = compareRow(fresh, shownValues());
+    const QVariantList image = readRow(key, true);
+    QVariantList fresh;
+    const RowState found = compareRow(image, shownImage(), shownValues(), fresh);
     if (found != RowState::Same) {
         m_connection.commitChange();
-        refuseStaleRow(found, fresh, QStringLiteral("она не удалена."));
+        refuseStaleRow(found, fresh, image, QStringLiteral("она не удалена."));
     }
     Statement(m_connection, QStringLiteral("DELETE FROM ") + quotedTableName(d->tableName)
                                 + QStringLiteral(" WHERE RDB$DB_KEY = ?"))
@@ -809,6 +885,7 @@ void Dataset::remove()
     if (d->currentBlobsKey == key) {
         d->currentBlobsKey.clear();
         d->currentBlobs.clear();
+        d->currentStamp.clear();
     }
     makeCurrent(d->rows.isEmpty() ? -1 : qMin(at, int(d->rows.size()) - 1));
     d->bof = d->current <= 0;

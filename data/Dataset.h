@@ -95,7 +95,8 @@ public:
     // Reads the rows not read yet; the connection calls it before its transaction ends.
     void fetchAll();
 
-    // How many blob values were fetched from the server so far (for tests and benchmarks).
+    // How many blob values were fetched from the server so far, for showing or for checking a row
+    // (for tests and benchmarks).
     qint64 blobReads() const;
 
 signals:
@@ -113,11 +114,20 @@ signals:
 
 private:
     enum class RowState { Same, Changed, Gone };
-    QVariantList readRow(const QByteArray &key, bool lock);  // every column; empty when no row has the key
+    // The row's image: every column with blobs as their IDs, then its record version; empty when
+    // no row has the key.
+    QVariantList readRow(const QByteArray &key, bool lock);
     QVariantList shownValues() const;  // the current row as the view holds it, blobs included
-    RowState compareRow(const QVariantList &fresh, const QVariantList &known) const;
-    [[noreturn]] void refuseStaleRow(RowState found, const QVariantList &fresh, const QString &whatFailed);
-    void showFreshRow(const QVariantList &fresh);
+    QVariantList shownImage() const;   // the current row's image as its blobs were read; empty: unknown
+    QVariantList stampOf(const QVariantList &image) const;
+    QVariant blobContents(int field, const QVariant &id);
+    // Whether a row read again still holds the known values; fresh gets its values, blobs included,
+    // reading only the blobs of a row that is no longer the known image.
+    RowState compareRow(const QVariantList &image, const QVariantList &knownImage, const QVariantList &known,
+                        QVariantList &fresh);
+    [[noreturn]] void refuseStaleRow(RowState found, const QVariantList &fresh, const QVariantList &image,
+                                     const QString &whatFailed);
+    void showFreshRow(const QVariantList &fresh, const QVariantList &image);
     void dropGoneRow();
     void placeInOrder();
     bool fetchRows(int count);  // -1: all

@@ -82,7 +82,7 @@ double scaled(qint64 raw, int scale)
     return double(raw) * std::pow(10.0, scale);
 }
 
-QVariant decodeColumn(Connection &connection, const OutputColumn &column, const unsigned char *row)
+QVariant decodeColumn(Connection &connection, const OutputColumn &column, const unsigned char *row, FirebirdQuery::Blobs blobs)
 {
     if (*reinterpret_cast<const ISC_SHORT *>(row + column.nullOffset))
         return {};
@@ -151,6 +151,8 @@ QVariant decodeColumn(Connection &connection, const OutputColumn &column, const 
         return QDateTime(QDate(int(y), int(mo), int(day)), QTime(int(h), int(mi), int(sec), int(fractions / 10)));
     }
     case SQL_BLOB: {
+        if (blobs == FirebirdQuery::Blobs::Ids)
+            return QByteArray(reinterpret_cast<const char *>(data), sizeof(ISC_QUAD));
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
         return readBlob(connection, id, column.subType == isc_blob_text);
@@ -264,8 +266,8 @@ struct FirebirdQuery::Layout {
     QList<OutputColumn> columns;
 };
 
-FirebirdQuery::FirebirdQuery(Connection &connection, const QString &sql)
-    : m_connection(connection), m_layout(std::make_unique<Layout>())
+FirebirdQuery::FirebirdQuery(Connection &connection, const QString &sql, Blobs blobs)
+    : m_connection(connection), m_layout(std::make_unique<Layout>()), m_blobs(blobs)
 {
     const QByteArray text = toWindows1251(sql);
     fb::guarded([&] {
@@ -320,7 +322,7 @@ QVariantList FirebirdQuery::decodedRow() const
     values.reserve(m_layout->columns.size());
     const auto *row = reinterpret_cast<const unsigned char *>(m_row.constData());
     for (const OutputColumn &column : std::as_const(m_layout->columns))
-        values.append(decodeColumn(m_connection, column, row));
+        values.append(decodeColumn(m_connection, column, row, m_blobs));
     return values;
 }
 
@@ -391,6 +393,15 @@ void FirebirdQuery::closeCursor()
         m_cursor->release();
     }
     m_cursor = nullptr;
+}
+
+QVariant FirebirdQuery::readBlob(Connection &connection, const QByteArray &id, bool text)
+{
+    ISC_QUAD quad;
+    if (id.size() != sizeof quad)
+        throw DatabaseError(QStringLiteral("Неверный идентификатор большого объекта."));
+    std::memcpy(&quad, id.constData(), sizeof quad);
+    return fb::guarded([&] { return ::readBlob(connection, quad, text); });
 }
 
 QList<QVariantList> FirebirdQuery::run(const QVariantList &parameters, int maxRows)

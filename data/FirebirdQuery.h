@@ -14,7 +14,11 @@ namespace Firebird { class IStatement; class IMessageMetadata; class IResultSet;
 // it is open. Every failure is a DatabaseError.
 class FirebirdQuery {
 public:
-    FirebirdQuery(Connection &connection, const QString &sql);
+    // Ids: blob columns come as their blob IDs (QByteArray), without reading the contents. The
+    // engine gives a blob written anew a new ID, so equal IDs mean the same contents.
+    enum class Blobs { Contents, Ids };
+
+    FirebirdQuery(Connection &connection, const QString &sql, Blobs blobs = Blobs::Contents);
     ~FirebirdQuery();
     FirebirdQuery(const FirebirdQuery &) = delete;
     FirebirdQuery &operator=(const FirebirdQuery &) = delete;
@@ -33,6 +37,9 @@ public:
     bool isCursorOpen() const { return m_cursor != nullptr; }
     void closeCursor();
 
+    // The contents of a blob whose ID a query gave, in the connection's current transaction.
+    static QVariant readBlob(Connection &connection, const QByteArray &id, bool text);
+
 private:
     struct Layout;
     bool start(const QVariantList &parameters);
@@ -47,4 +54,5 @@ private:
     QByteArray m_row;
     QStringList m_columns;
     bool m_hasCursor = false;
+    Blobs m_blobs;
 };

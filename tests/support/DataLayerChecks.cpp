@@ -360,6 +360,107 @@ void DataLayerChecks::rowDeletedByAnotherSeat()
     QCOMPARE(storedAuthor(*reader, "9"), QStringLiteral("Новый"));
 }
 
+namespace {
+
+// A picture as large as a camera's photo in a tip, its bytes all different in pattern.
+QByteArray largePicture(char mark)
+{
+    QByteArray bytes(1300 * 1024, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 31 + i / 7) & 0xff);
+    bytes[bytes.size() / 2] = mark;
+    return bytes;
+}
+
+// The row as the view shows it is the row as stored, picture included.
+void compareWithStored(const Dataset &view, Connection &reader)
+{
+    Statement stored(reader, "SELECT AUTOR, VOPROS, IMAG FROM MEROVALIX1 WHERE NOM = '1'");
+    stored.execute();
+    QCOMPARE(view.value("AUTOR"), stored.rows().at(0).at(0));
+    QCOMPARE(view.value("VOPROS"), stored.rows().at(0).at(1));
+    QCOMPARE(view.value("IMAG"), stored.rows().at(0).at(2));
+}
+
+} // namespace
+
+// Starting an edit does not read again the blobs of a row nobody changed, so a keystroke that
+// starts it is not held up by a large picture; what another seat wrote is still caught and shown,
+// and a blob written again with the same contents is no change.
+void DataLayerChecks::editStartReadsNoBlobOfAnUnchangedRow_data()
+{
+    QTest::addColumn<QString>("otherSeat");  // run on question 1 by another seat; "?" takes the picture
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<bool>("whileEditing");  // the other seat acts after the edit began; nothing is typed
+    QTest::addColumn<bool>("refused");
+    const QString replace = "UPDATE MEROVALIX1 SET IMAG = ? WHERE NOM = '1'";
+    QTest::newRow("nothing changed") << "" << QByteArray() << false << false;
+    QTest::newRow("picture replaced") << replace << largePicture('B') << false << true;
+    QTest::newRow("same picture written again") << replace << largePicture('A') << false << false;
+    QTest::newRow("question text changed") << "UPDATE MEROVALIX1 SET VOPROS = 'Другой вопрос' WHERE NOM = '1'"
+                                           << QByteArray() << false << true;
+    QTest::newRow("author changed") << "UPDATE MEROVALIX1 SET AUTOR = 'Другой' WHERE NOM = '1'" << QByteArray() << false << true;
+    QTest::newRow("picture replaced during an edit with nothing typed") << replace << largePicture('B') << true << false;
+}
+
+void DataLayerChecks::editStartReadsNoBlobOfAnUnchangedRow()
+{
+    QFETCH(QString, otherSeat);
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, whileEditing);
+    QFETCH(bool, refused);
+    TestDatabase db(3);
+    const QByteArray shown = largePicture('A');
+    Statement(db.connection(), "UPDATE MEROVALIX1 SET IMAG = ? WHERE NOM = '1'").execute({shown});
+    db.connection().commit();
+    auto view = questionView(db.connection());
+    QCOMPARE(view->value("IMAG").toByteArray(), shown);
+    std::unique_ptr<Connection> reader = db.openConnection();
+
+    const qint64 readsBefore = view->blobReads();
+    if (whileEditing) {
+        view->edit();
+        QCOMPARE(view->blobReads(), readsBefore);
+    }
+    if (!otherSeat.isEmpty()) {
+        std::unique_ptr<Connection> other = db.openConnection();
+        Statement(*other, otherSeat).execute(picture.isNull() ? QVariantList() : QVariantList{picture});
+        other->commit();
+    }
+    if (whileEditing) {
+        view->post();  // nothing to write; the view then shows what is stored
+        compareWithStored(*view, *reader);
+    } else if (refused) {
+        try {
+            view->edit();
+            QFAIL("an edit started from a stale row");
+        } catch (const DatabaseError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("изменена на другом рабочем месте")), qPrintable(error.message()));
+        }
+        QCOMPARE(view->state(), Dataset::State::Browse);
+        compareWithStored(*view, *reader);
+        return;
+    } else {
+        view->edit();
+        QCOMPARE(view->state(), Dataset::State::Edit);
+        QCOMPARE(view->value("IMAG").toByteArray(), shown);
+        if (otherSeat.isEmpty())
+            QCOMPARE(view->blobReads(), readsBefore);
+    }
+
+    // Once the view shows the stored row, after its own post too, editing reads no picture.
+    const QByteArray stored = picture.isNull() ? shown : picture;
+    view->setValue("AUTOR", QStringLiteral("Свой"));
+    view->post();
+    const qint64 readsAfterPost = view->blobReads();
+    view->edit();
+    QCOMPARE(view->blobReads(), readsAfterPost);
+    QCOMPARE(view->value("IMAG").toByteArray(), stored);
+    view->cancel();
+    QCOMPARE(Statement(*reader, "SELECT IMAG FROM MEROVALIX1 WHERE NOM = '1'").scalar().toByteArray(), stored);
+    QCOMPARE(storedAuthor(*reader, "1"), QStringLiteral("Свой"));
+}
+
 // A row locked by another seat's change that is not committed yet fails at once, in Russian,
 // with the engine's words under the details, and the edit stays for a later post.
 void DataLayerChecks::lockedRowFailsAtOnceAndNothingIsLost()

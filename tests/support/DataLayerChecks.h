@@ -24,6 +24,8 @@ private slots:
     void secondSeatNeverOverwritesUnseen();
     void rowDeletedByAnotherSeat_data();
     void rowDeletedByAnotherSeat();
+    void editStartReadsNoBlobOfAnUnchangedRow_data();
+    void editStartReadsNoBlobOfAnUnchangedRow();
     void lockedRowFailsAtOnceAndNothingIsLost();
     void tableNameThatIsNotPlainNeverReachesServer_data();
     void tableNameThatIsNotPlainNeverReachesServer();
