@@ -1,5 +1,6 @@
 #include "data/FirebirdApi.h"
 
+#include "data/EngineFileNames.h"
 #include "data/EngineLockFolder.h"
 #include "data/EngineMessages.h"
 #include "data/Windows1251.h"
@@ -13,6 +14,7 @@ Firebird::IMaster *master()
 {
     static Firebird::IMaster *const instance = [] {
         chooseEngineLockFolder();  // before the engine first looks for its lock files
+        useUtf8FileNamesForEngine();
         return Firebird::fb_get_master_interface();
     }();
     return instance;

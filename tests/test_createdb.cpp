@@ -8,8 +8,10 @@
 #include "tools/PasswordPrompt.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,15 +36,18 @@ class CreateDbTest : public QObject {
     Run m_creation;
     std::unique_ptr<Connection> m_connection;
 
-    // input goes to standard input; a password in environmentPassword to the tool's variable.
+    // input goes to standard input; a password in environmentPassword to the tool's variable;
+    // variables are set on top of this process's environment.
     static Run runTool(const QStringList &arguments, const QByteArray &input = {},
-                       const QString &environmentPassword = {})
+                       const QString &environmentPassword = {}, const QMap<QString, QString> &variables = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(EditingPasswordVariable);
         if (!environmentPassword.isEmpty())
             environment.insert(EditingPasswordVariable, environmentPassword);
+        for (auto variable = variables.cbegin(); variable != variables.cend(); ++variable)
+            environment.insert(variable.key(), variable.value());
         process.setProcessEnvironment(environment);
         process.start(binaryDirectory() + QStringLiteral("/merovalix-createdb"), arguments);
         process.write(input);
@@ -365,6 +370,29 @@ private slots:
         QVERIFY(passwordMatches(stored, passwordCandidate(expected)));
         connection.close();
         QFile::remove(path);
+    }
+
+    // A session started without a locale (LANG unset) still reaches a folder with a Cyrillic name.
+    void cyrillicFolderWithoutLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("POSIX") << QStringLiteral("C");
+        QTest::newRow("UTF-8") << QStringLiteral("C.UTF-8");
+    }
+    void cyrillicFolderWithoutLocale()
+    {
+        QFETCH(QString, locale);
+        const QString folder = m_dir.filePath(QStringLiteral("Загрузки ") + locale);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Учебная база.gdb");
+        const Run run = runTool({path}, {}, m_password, {{QStringLiteral("LC_ALL"), locale}});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        Connection connection;
+        connection.setDatabase(path);
+        connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        connection.open();
+        QCOMPARE(Statement(connection, QStringLiteral("SELECT COUNT(*) FROM PSWRD")).scalar().toInt(), 1);
+        connection.close();
     }
 
     void badArguments_data()
