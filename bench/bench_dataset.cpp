@@ -9,6 +9,7 @@
 #include "data/Dataset.h"
 #include "data/FirebirdQuery.h"
 #include "data/Schema.h"
+#include "support/Measures.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -24,20 +25,10 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
 constexpr int RowCount = 10000;
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
 
 QByteArray picture(int seed)
 {

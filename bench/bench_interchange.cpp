@@ -11,6 +11,7 @@
 #include "data/Schema.h"
 #include "interchange/BankExport.h"
 #include "interchange/BankImport.h"
+#include "support/Measures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,22 +25,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int QuestionCount = 10000;
 constexpr int PictureEvery = 10;
 constexpr double ImportLimitS = 10, ExportLimitS = 5, GrowthLimitMb = 100;
-
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
 
 // Processor time of this process, user and system: what the work costs even on a busy machine.
 double cpuSeconds()

@@ -15,6 +15,7 @@
 #include "journal/QuestionStatistics.h"
 #include "journal/ResultRecorder.h"
 #include "journal/UZhurnal.h"
+#include "support/Measures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,12 +96,6 @@ void createDatabase(const QString &path, bool halfInOneTheme)
         std::fprintf(stderr, "  %d tests written\n", done + chunk);
     }
     connection.close();
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 double maximum(const QList<double> &values)

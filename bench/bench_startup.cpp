@@ -9,13 +9,13 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "support/DemoDatabaseFile.h"
+#include "support/Measures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -64,12 +64,6 @@ double runMs(const QString &mode, const QString &directory)
     process.start(QCoreApplication::applicationFilePath(), {mode, directory});
     process.waitForFinished(60000);
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "data/Statement.h"
 #include "support/DemoDatabaseFile.h"
 #include "testing/Uregistr.h"
+#include "support/Measures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,12 +77,6 @@ RunTimes timeOneRun(TFTarvoIB &window, const QString &count)
         std::fprintf(stderr, "the run shows no question\n");
     window.resultClick();
     return times;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
