@@ -668,6 +668,22 @@ void Dataset::showFreshRow(const QVariantList &fresh, const QVariantList &image)
     emit currentValuesChanged();
 }
 
+void Dataset::takeOutRow(int at, const QByteArray &key)
+{
+    beginRemoveRows({}, at, at);
+    d->rows.removeAt(at);
+    endRemoveRows();
+    d->blobCache.remove(key);
+    if (d->currentBlobsKey == key) {
+        d->currentBlobsKey.clear();
+        d->currentBlobs.clear();
+        d->currentStamp.clear();
+    }
+    makeCurrent(d->rows.isEmpty() ? -1 : qMin(at, int(d->rows.size()) - 1));
+    d->bof = d->current <= 0;
+    d->eof = d->rows.isEmpty();
+}
+
 void Dataset::dropGoneRow()
 {
     const bool wasEditing = d->editing();
@@ -678,16 +694,7 @@ void Dataset::dropGoneRow()
     d->originalImage.clear();
     d->modified.clear();
     d->state = State::Browse;
-    beginRemoveRows({}, at, at);
-    d->rows.removeAt(at);
-    endRemoveRows();
-    d->blobCache.remove(key);
-    d->currentBlobsKey.clear();
-    d->currentBlobs.clear();
-    d->currentStamp.clear();
-    makeCurrent(d->rows.isEmpty() ? -1 : qMin(at, int(d->rows.size()) - 1));
-    d->bof = d->current <= 0;
-    d->eof = d->rows.isEmpty();
+    takeOutRow(at, key);
     if (wasEditing) {
         emit stateChanged(d->state);
         emit afterCancel();
@@ -878,18 +885,7 @@ void Dataset::remove()
                                 + QStringLiteral(" WHERE RDB$DB_KEY = ?"))
         .execute({key});
     m_connection.commitChange();
-    beginRemoveRows({}, at, at);
-    d->rows.removeAt(at);
-    endRemoveRows();
-    d->blobCache.remove(key);
-    if (d->currentBlobsKey == key) {
-        d->currentBlobsKey.clear();
-        d->currentBlobs.clear();
-        d->currentStamp.clear();
-    }
-    makeCurrent(d->rows.isEmpty() ? -1 : qMin(at, int(d->rows.size()) - 1));
-    d->bof = d->current <= 0;
-    d->eof = d->rows.isEmpty();
+    takeOutRow(at, key);
     emit afterDelete();
     emit afterScroll();
     emit currentValuesChanged();

@@ -129,6 +129,9 @@ private:
                                      const QString &whatFailed);
     void showFreshRow(const QVariantList &fresh, const QVariantList &image);
     void dropGoneRow();
+    // Removes the row at `at` (row key `key`) from the view with its cached blobs, and moves to the
+    // row that takes its place.
+    void takeOutRow(int at, const QByteArray &key);
     void placeInOrder();
     bool fetchRows(int count);  // -1: all
     void makeCurrent(int row);
