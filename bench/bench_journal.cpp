@@ -12,6 +12,7 @@
 #include "data/Statement.h"
 #include "journal/JournalModel.h"
 #include "journal/JournalSchema.h"
+#include "journal/QuestionCounters.h"
 #include "journal/QuestionStatistics.h"
 #include "journal/ResultRecorder.h"
 #include "journal/UZhurnal.h"
@@ -94,6 +95,27 @@ void createDatabase(const QString &path, bool halfInOneTheme)
             .execute();
         connection.commit();
         std::fprintf(stderr, "  %d tests written\n", done + chunk);
+    }
+    // The tests were written past the recorder, so they are counted here.
+    rebuildQuestionCounters(connection);
+    connection.commit();
+    connection.close();
+}
+
+// A database made by an earlier version of this benchmark has no question counters yet.
+void bringUpToDate(const QString &path)
+{
+    Connection connection;
+    connection.setDatabase(path);
+    connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    connection.open();
+    if (!journalTablesExist(connection)) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString refusal = ensureJournalTables(connection);
+        if (!refusal.isEmpty())
+            throw DatabaseError(refusal);
+        std::printf("  counters of an earlier journal made in %.1f s\n", timer.nsecsElapsed() / 1e9);
     }
     connection.close();
 }
@@ -244,6 +266,7 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "creating %s ...\n", qPrintable(directory));
                 createDatabase(directory + QStringLiteral("/TARVO_IB.GDB"), c.halfInOneTheme);
             }
+            bringUpToDate(directory + QStringLiteral("/TARVO_IB.GDB"));
             measure(directory, c.label);
         }
     } catch (const DatabaseError &error) {

@@ -79,3 +79,14 @@ QString russianEngineMessage(const EngineFailure &failure)
         return fileMessage(failure);
     return QStringLiteral("Ошибка базы данных.");
 }
+
+DatabaseError::Cause causeOf(const EngineFailure &failure)
+{
+    for (const long code : {isc_update_conflict, isc_lock_conflict, isc_deadlock, isc_lock_timeout}) {
+        if (reported(failure, code))
+            return DatabaseError::Cause::ConcurrentChange;
+    }
+    if (reported(failure, isc_unique_key_violation) || reported(failure, isc_no_dup))
+        return DatabaseError::Cause::DuplicateKey;
+    return DatabaseError::Cause::Other;
+}

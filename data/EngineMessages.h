@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DatabaseError.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,3 +16,6 @@ struct EngineFailure {
 // file opened by another program, lock and update conflicts, unknown table or column, network
 // unreachable, wrong account); a general one for the rest.
 QString russianEngineMessage(const EngineFailure &failure);
+
+// Lock and update conflicts with another seat's transaction, or a unique key's value already taken.
+DatabaseError::Cause causeOf(const EngineFailure &failure);

@@ -65,7 +65,8 @@ DatabaseError toDatabaseError(const Firebird::FbException &error)
     QString text = statusText(error.getStatus());
     if (text.isEmpty())
         text = QStringLiteral("Ошибка сервера базы данных без описания.");
-    return DatabaseError(russianEngineMessage(failureOf(error.getStatus())), text);
+    const EngineFailure failure = failureOf(error.getStatus());
+    return DatabaseError(russianEngineMessage(failure), text, causeOf(failure));
 }
 
 } // namespace fb

@@ -3,13 +3,16 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Statement.h"
+#include "journal/QuestionCounters.h"
+
+namespace {
 
 // REZULTAT keeps, besides the journal's columns, the two texts the protocol shows as they were:
 // the question count as typed at registration (KOL_VVEDENO) and the protocol's date (DATA_PROTOKOLA),
 // so that a reprint equals the protocol of the run line by line. SDAN (1 when passed), DOLYA (the share
 // answered right) and POISK (the participant's texts in capitals, for the participant filter) are
 // written with the test, so that totals and searches over many tests read plain values.
-QStringList journalSchemaStatements()
+QStringList journalTestTableStatements()
 {
     return {
         QStringLiteral("CREATE TABLE REZULTAT ("
@@ -50,11 +53,19 @@ QStringList journalSchemaStatements()
     };
 }
 
+bool tableExists(Connection &connection, const QString &name)
+{
+    Statement table(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
+    return table.scalar({name}).toInt() > 0;
+}
+
+} // namespace
+
 bool journalTablesExist(Connection &connection)
 {
-    Statement tables(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"
-                                                " WHERE RDB$RELATION_NAME IN ('REZULTAT', 'REZULTAT_OTV')"));
-    return tables.scalar().toInt() == 2;
+    return tableExists(connection, QStringLiteral("REZULTAT")) && tableExists(connection, QStringLiteral("REZULTAT_OTV"))
+        && tableExists(connection, QStringLiteral("REZULTAT_SVOD"))
+        && tableExists(connection, QStringLiteral("REZULTAT_SVOD_TESTY"));
 }
 
 namespace {
@@ -75,9 +86,44 @@ QString reasonFor(const DatabaseError &error)
         why = QStringLiteral("в базе данных уже есть другой объект с тем же именем");
     else
         why = QStringLiteral("ошибка сервера баз данных");
-    return QStringLiteral("В базе данных нет таблиц журнала результатов (REZULTAT, REZULTAT_OTV), "
+    return QStringLiteral("В базе данных нет таблиц журнала результатов (REZULTAT, REZULTAT_OTV, REZULTAT_SVOD, REZULTAT_SVOD_TESTY), "
                           "и создать их не удалось: %1.\n\nПодробности: %2")
         .arg(why, detail);
+}
+
+void rollbackQuietly(Connection &connection)
+{
+    try {
+        connection.rollback();
+    } catch (const DatabaseError &) {
+    }
+}
+
+// The journal of an earlier version has tests but no counters yet. A table made in a transaction is
+// usable only after it is committed, so they are counted in a second one; a seat recording meanwhile
+// makes it start again, and if counting fails the empty counters go, to be made on a later start.
+void countKeptTests(Connection &connection)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            rebuildQuestionCounters(connection);
+            connection.commit();
+            return;
+        } catch (const DatabaseError &error) {
+            rollbackQuietly(connection);
+            if (error.cause() != DatabaseError::Cause::Other && attempt < 5)
+                continue;
+            try {
+                Statement(connection, QStringLiteral("DROP TRIGGER REZULTAT_SVOD_UDALENIE")).execute();
+                Statement(connection, QStringLiteral("DROP TABLE REZULTAT_SVOD")).execute();
+                Statement(connection, QStringLiteral("DROP TABLE REZULTAT_SVOD_TESTY")).execute();
+                connection.commit();
+            } catch (const DatabaseError &) {
+                rollbackQuietly(connection);
+            }
+            throw;
+        }
+    }
 }
 
 } // namespace
@@ -87,13 +133,19 @@ QString ensureJournalTables(Connection &connection)
     try {
         if (journalTablesExist(connection))
             return {};
-        for (const QString &sql : journalSchemaStatements())
+        const bool testsKept = tableExists(connection, QStringLiteral("REZULTAT"))
+            && tableExists(connection, QStringLiteral("REZULTAT_OTV"));
+        QStringList statements = testsKept ? QStringList() : journalTestTableStatements();
+        statements << questionCounterSchemaStatements();
+        for (const QString &sql : std::as_const(statements))
             Statement(connection, sql).execute();
         connection.commit();
+        if (testsKept)
+            countKeptTests(connection);
         return {};
     } catch (const DatabaseError &error) {
+        rollbackQuietly(connection);
         try {
-            connection.rollback();
             // Another seat may have made them meanwhile.
             if (journalTablesExist(connection))
                 return {};

@@ -5,17 +5,16 @@
 
 class Connection;
 
-// The results journal: REZULTAT holds one row per test, REZULTAT_OTV one row per question asked.
+// The results journal: REZULTAT holds one row per test, REZULTAT_OTV one row per question asked,
+// REZULTAT_SVOD and REZULTAT_SVOD_TESTY the counters of the question statistics.
 // Statuses of a test as the journal stores them.
 inline const QString FinishedStatus = QStringLiteral("Завершён");
 inline const QString AbandonedStatus = QStringLiteral("Прерван");
 
-// The statements that make both tables with their indexes.
-QStringList journalSchemaStatements();
-
 bool journalTablesExist(Connection &connection);
 
-// Makes the journal's tables in one transaction of the connection when the database has none yet.
-// Returns an empty text when the tables are there; otherwise the reason in Russian why they could not
-// be made, and nothing of them is left behind.
+// Makes the journal's tables in one transaction of the connection when the database has none yet;
+// a journal of an earlier version, without counters, gets them with its tests counted. Returns an
+// empty text when the tables are there; otherwise the reason in Russian why they could not be made,
+// and nothing of them is left behind.
 QString ensureJournalTables(Connection &connection);

@@ -1,38 +1,39 @@
 #include "journal/QuestionStatistics.h"
 
 #include "data/Statement.h"
-#include "journal/JournalSchema.h"
 
 namespace {
 
-// T ranks the theme's finished tests; G flags each as in the best 27% (VERH), the worst 27% (NIZ)
-// and the best third (LUCHSHIE). P reads their answers once and sums them per question and chosen
-// answer, grouped on plain columns to keep the sort small; the outer query sums those per question,
-// under its ID (stable across renumbering) or, for a question without one, its number. CHOSEN counts
-// the best third's wrong answers of one choice.
+// B counts the theme's finished tests by share right, with how many did better and how many worse.
+// W weighs each share in the best 27% (VERH), the worst 27% (NIZ) and the best third (LUCHSHIE):
+// 1 inside, 0 outside, and for the share on a boundary the part of its tests the group still needs,
+// so that tied tests share the places equally. P sums the counters of each question and chosen
+// answer with those weights, the outer query each question; CHOSEN is the best third's wrong
+// answers of one choice.
 const QString statisticsSql = QStringLiteral(
-    "WITH T AS ("
-    "  SELECT ID, COUNT(*) OVER () AS TESTS,"
-    "    ROW_NUMBER() OVER (ORDER BY CAST(PRAVILNO AS DOUBLE PRECISION) / ZADANO DESC, ID) AS PLACE"
-    "  FROM REZULTAT WHERE FAIL = ? AND STATUS = ? AND ZADANO > 0),"
-    " G AS ("
-    "  SELECT ID,"
-    "    CASE WHEN PLACE <= CEILING(TESTS * 27 / 100.0) THEN 1 ELSE 0 END AS VERH,"
-    "    CASE WHEN PLACE > TESTS - CEILING(TESTS * 27 / 100.0) THEN 1 ELSE 0 END AS NIZ,"
-    "    CASE WHEN PLACE <= CEILING(TESTS / 3.0) THEN 1 ELSE 0 END AS LUCHSHIE"
-    "  FROM T),"
+    "WITH B AS ("
+    "  SELECT DOLYA, TESTOV, SUM(TESTOV) OVER () AS VSEGO,"
+    "    SUM(TESTOV) OVER (ORDER BY DOLYA DESC) - TESTOV AS VYSHE,"
+    "    SUM(TESTOV) OVER (ORDER BY DOLYA) - TESTOV AS NIZHE"
+    "  FROM REZULTAT_SVOD_TESTY WHERE FAIL = ?),"
+    " W AS ("
+    "  SELECT DOLYA,"
+    "    MAXVALUE(0, MINVALUE(TESTOV, CEILING(VSEGO * 27 / 100.0) - VYSHE)) / CAST(TESTOV AS DOUBLE PRECISION) AS VERH,"
+    "    MAXVALUE(0, MINVALUE(TESTOV, CEILING(VSEGO * 27 / 100.0) - NIZHE)) / CAST(TESTOV AS DOUBLE PRECISION) AS NIZ,"
+    "    MAXVALUE(0, MINVALUE(TESTOV, CEILING(VSEGO / 3.0) - VYSHE)) / CAST(TESTOV AS DOUBLE PRECISION) AS LUCHSHIE"
+    "  FROM B),"
     " P AS ("
-    "  SELECT O.VOPR_ID, O.NOM, O.OTMETKI, COUNT(*) AS N, SUM(O.PRAV) AS PRAVO,"
-    "    SUM(G.VERH) AS N_VERH, SUM(G.VERH * O.PRAV) AS PRAVO_VERH,"
-    "    SUM(G.NIZ) AS N_NIZ, SUM(G.NIZ * O.PRAV) AS PRAVO_NIZ,"
-    "    SUM(G.LUCHSHIE) AS BEST, SUM(G.LUCHSHIE * (1 - O.PRAV)) AS CHOSEN"
-    "  FROM G JOIN REZULTAT_OTV O ON O.REZ_ID = G.ID"
-    "  GROUP BY O.VOPR_ID, O.NOM, O.OTMETKI)"
+    "  SELECT S.KLUCH, S.OTMETKI, MIN(S.NOM) AS NOM, MAX(S.VOPR_ID) AS VOPR_ID,"
+    "    SUM(S.OTVETOV) AS N, SUM(S.OTVETOV * S.PRAV) AS PRAVO,"
+    "    SUM(S.OTVETOV * W.VERH) AS N_VERH, SUM(S.OTVETOV * W.VERH * S.PRAV) AS PRAVO_VERH,"
+    "    SUM(S.OTVETOV * W.NIZ) AS N_NIZ, SUM(S.OTVETOV * W.NIZ * S.PRAV) AS PRAVO_NIZ,"
+    "    SUM(S.OTVETOV * W.LUCHSHIE) AS BEST, SUM(S.OTVETOV * W.LUCHSHIE * (1 - S.PRAV)) AS CHOSEN"
+    "  FROM W JOIN REZULTAT_SVOD S ON S.FAIL = ? AND S.DOLYA = W.DOLYA"
+    "  GROUP BY S.KLUCH, S.OTMETKI)"
     " SELECT MAX(VOPR_ID), MIN(NOM), SUM(N), CAST(SUM(PRAVO) AS DOUBLE PRECISION) / SUM(N),"
-    "  CAST(SUM(PRAVO_VERH) AS DOUBLE PRECISION) / NULLIF(SUM(N_VERH), 0)"
-    "  - CAST(SUM(PRAVO_NIZ) AS DOUBLE PRECISION) / NULLIF(SUM(N_NIZ), 0),"
-    "  CASE WHEN 2 * MAX(CASE WHEN OTMETKI <> '' THEN CHOSEN ELSE 0 END) > SUM(BEST) THEN 1 ELSE 0 END"
-    " FROM (SELECT COALESCE(NULLIF(TRIM(VOPR_ID), ''), '#' || NOM) AS KLUCH, P.* FROM P)"
+    "  SUM(PRAVO_VERH) / NULLIF(SUM(N_VERH), 0) - SUM(PRAVO_NIZ) / NULLIF(SUM(N_NIZ), 0),"
+    "  CASE WHEN 2 * MAX(CASE WHEN OTMETKI <> '' THEN CHOSEN ELSE 0 END) > SUM(BEST) + 1e-9 THEN 1 ELSE 0 END"
+    " FROM P"
     " GROUP BY KLUCH"
     " ORDER BY 2, 1");
 
@@ -41,7 +42,7 @@ const QString statisticsSql = QStringLiteral(
 QList<QuestionStatistic> questionStatistics(Connection &connection, const QString &table)
 {
     Statement statistics(connection, statisticsSql);
-    statistics.execute({table, FinishedStatus});
+    statistics.execute({table, table});
     QList<QuestionStatistic> result;
     for (const QVariantList &row : statistics.rows()) {
         QuestionStatistic statistic;

@@ -16,10 +16,11 @@ struct QuestionStatistic {
     bool checkKey = false;                 // the best third mostly chose one other answer
 };
 
-// Tests are ranked by their share of right answers (ties by the earlier test); the best and the worst
-// 27% are ceil(27% of the tests) each, the best third ceil(a third of them). "Mostly" means more than
-// half of the best third that were asked the question chose the same wrong, non-empty answer.
-// Everything is computed by aggregate queries of the database.
+// Tests are ranked by their share of right answers; the best and the worst 27% are ceil(27% of the
+// tests) each, the best third ceil(a third of them). Tests with the share on a group's boundary share
+// its remaining places equally: each counts with the part of a test the group has room for. "Mostly"
+// means more than half of the best third that were asked the question chose the same wrong, non-empty
+// answer. Everything is computed by aggregate queries of the database over the question counters.
 QList<QuestionStatistic> questionStatistics(Connection &connection, const QString &table);
 
 // "проверьте ключ" for a marked question, empty otherwise.

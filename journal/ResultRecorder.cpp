@@ -5,7 +5,11 @@
 #include "data/FirebirdQuery.h"
 #include "journal/JournalQuery.h"
 #include "journal/JournalSchema.h"
+#include "journal/QuestionCounters.h"
 #include "journal/TestResult.h"
+
+#include <QRandomGenerator>
+#include <QThread>
 
 namespace {
 
@@ -20,38 +24,55 @@ QString timestampText(const QDateTime &moment)
     return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+void writeOnce(Connection &connection, TestResult &result)
+{
+    FirebirdQuery test(connection,
+                       QStringLiteral("INSERT INTO REZULTAT (REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO,"
+                                      " MESTO_RABOTY, DOLZHNOST, NACHALO, OKONCHANIE, ZADANO, OTVECHENO, PRAVILNO,"
+                                      " OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA, SDAN, DOLYA, POISK)"
+                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                      " RETURNING ID"));
+    const QList<QVariantList> id = test.run({
+        cut(result.registrationNumber, 16), cut(result.table, 16), cut(result.themeTitle, 64),
+        cut(result.surname, 64), cut(result.givenName, 64), cut(result.patronymic, 64),
+        cut(result.placeOfWork, 128), cut(result.position, 128),
+        timestampText(result.start), timestampText(result.end),
+        result.asked, result.answered, result.right, cut(result.grade, 32), result.elapsedSeconds,
+        result.status, cut(result.countText, 16), cut(result.protocolDate, 16), result.passed() ? 1 : 0,
+        result.asked > 0 ? QVariant(result.shareRight()) : QVariant(), cut(participantSearchText(result), 512)});
+    result.id = id.value(0).value(0).toLongLong();
+
+    FirebirdQuery question(connection, QStringLiteral("INSERT INTO REZULTAT_OTV (REZ_ID, NOM, VOPR_ID, OTMETKI, PRAV)"
+                                                      " VALUES (?, ?, ?, ?, ?)"));
+    for (const AskedQuestion &asked : std::as_const(result.questions))
+        question.run({result.id, asked.number, cut(asked.questionId, 16), asked.marks, asked.right ? 1 : 0});
+    countTestInQuestionCounters(connection, result.id);
+    connection.commit();
+}
+
 } // namespace
 
 void writeTestResult(Connection &connection, TestResult &result)
 {
-    try {
-        FirebirdQuery test(connection,
-                           QStringLiteral("INSERT INTO REZULTAT (REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO,"
-                                          " MESTO_RABOTY, DOLZHNOST, NACHALO, OKONCHANIE, ZADANO, OTVECHENO, PRAVILNO,"
-                                          " OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA, SDAN, DOLYA, POISK)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                                          " RETURNING ID"));
-        const QList<QVariantList> id = test.run({
-            cut(result.registrationNumber, 16), cut(result.table, 16), cut(result.themeTitle, 64),
-            cut(result.surname, 64), cut(result.givenName, 64), cut(result.patronymic, 64),
-            cut(result.placeOfWork, 128), cut(result.position, 128),
-            timestampText(result.start), timestampText(result.end),
-            result.asked, result.answered, result.right, cut(result.grade, 32), result.elapsedSeconds,
-            result.status, cut(result.countText, 16), cut(result.protocolDate, 16), result.passed() ? 1 : 0,
-            result.asked > 0 ? QVariant(result.shareRight()) : QVariant(), cut(participantSearchText(result), 512)});
-        result.id = id.value(0).value(0).toLongLong();
-
-        FirebirdQuery question(connection, QStringLiteral("INSERT INTO REZULTAT_OTV (REZ_ID, NOM, VOPR_ID, OTMETKI, PRAV)"
-                                                          " VALUES (?, ?, ?, ?, ?)"));
-        for (const AskedQuestion &asked : std::as_const(result.questions))
-            question.run({result.id, asked.number, cut(asked.questionId, 16), asked.marks, asked.right ? 1 : 0});
-        connection.commit();
-    } catch (const DatabaseError &) {
+    // Seats recording tests of one theme at the same moment meet on its counters, changing a row or
+    // adding one with the same key (nothing else the test writes has a unique key): the later seat
+    // waits a little and writes its test again.
+    constexpr int attempts = 8;
+    for (int attempt = 1;; ++attempt) {
         try {
-            connection.rollback();
-        } catch (const DatabaseError &) {
+            writeOnce(connection, result);
+            return;
+        } catch (const DatabaseError &error) {
+            try {
+                connection.rollback();
+            } catch (const DatabaseError &) {
+            }
+            const bool seatsMet = error.cause() == DatabaseError::Cause::ConcurrentChange
+                || error.cause() == DatabaseError::Cause::DuplicateKey;
+            if (!seatsMet || attempt == attempts)
+                throw;
+            QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(10));
         }
-        throw;
     }
 }
 

@@ -152,7 +152,8 @@ private slots:
                  "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
                  "ORDER BY RDB$RELATION_NAME")))
             tables << row[0].toString();
-        QCOMPARE(tables, QStringList({"MEROVALIX1", "MEROVALIX2", "PSWRD", "REZULTAT", "REZULTAT_OTV", "SOVET", "TARVO_T", "TTOKA"}));
+        QCOMPARE(tables, QStringList({"MEROVALIX1", "MEROVALIX2", "PSWRD", "REZULTAT", "REZULTAT_OTV", "REZULTAT_SVOD",
+                                     "REZULTAT_SVOD_TESTY", "SOVET", "TARVO_T", "TTOKA"}));
     }
 
     void columnTypes_data()
@@ -201,6 +202,13 @@ private slots:
                                        "REZULTAT_FAIL REZULTAT(NACHALO)", "REZULTAT_FAMILIYA REZULTAT(FAMILIYA)",
                                        "REZULTAT_NOVYE REZULTAT(NACHALO)", "REZULTAT_NOVYE REZULTAT(ID)",
                                        "REZULTAT_OTV_REZ REZULTAT_OTV(REZ_ID)", "REZULTAT_PK REZULTAT(ID) unique",
+                                       "REZULTAT_SVOD_PK REZULTAT_SVOD(FAIL) unique",
+                                       "REZULTAT_SVOD_PK REZULTAT_SVOD(DOLYA) unique",
+                                       "REZULTAT_SVOD_PK REZULTAT_SVOD(KLUCH) unique",
+                                       "REZULTAT_SVOD_PK REZULTAT_SVOD(OTMETKI) unique",
+                                       "REZULTAT_SVOD_PK REZULTAT_SVOD(PRAV) unique",
+                                       "REZULTAT_SVOD_TESTY_PK REZULTAT_SVOD_TESTY(FAIL) unique",
+                                       "REZULTAT_SVOD_TESTY_PK REZULTAT_SVOD_TESTY(DOLYA) unique",
                                        "SOVET_IDX1 SOVET(NOM)", "TEMA TARVO_T(TEMA)"}));
     }
 

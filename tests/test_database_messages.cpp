@@ -142,21 +142,28 @@ private slots:
     }
 
     // Situations a test cannot bring about as root or without a second machine, told by the codes
-    // and the system error the engine reports.
+    // and the system error the engine reports; and what a caller may act on.
     void reportedCodesChooseTheMessage_data()
     {
+        using Cause = DatabaseError::Cause;
         QTest::addColumn<QList<long>>("codes");
         QTest::addColumn<int>("systemError");
         QTest::addColumn<QString>("russian");
+        QTest::addColumn<Cause>("cause");
         QTest::newRow("no access to the file") << QList<long>{isc_io_error, isc_io_open_err} << EACCES
-                                               << "Нет доступа к файлу базы данных";
+                                               << "Нет доступа к файлу базы данных" << Cause::Other;
         QTest::newRow("read-only file system") << QList<long>{isc_io_error, isc_io_open_err} << EROFS
-                                               << "Нет доступа к файлу базы данных";
-        QTest::newRow("wrong account") << QList<long>{isc_login} << 0 << "Сервер базы данных отклонил имя пользователя";
-        QTest::newRow("no rights") << QList<long>{isc_no_priv} << 0 << "Нет прав";
+                                               << "Нет доступа к файлу базы данных" << Cause::Other;
+        QTest::newRow("wrong account") << QList<long>{isc_login} << 0 << "Сервер базы данных отклонил имя пользователя"
+                                       << Cause::Other;
+        QTest::newRow("no rights") << QList<long>{isc_no_priv} << 0 << "Нет прав" << Cause::Other;
         QTest::newRow("lock conflict") << QList<long>{isc_lock_conflict, isc_update_conflict} << 0
-                                       << "Эту запись сейчас изменяет другое рабочее место";
-        QTest::newRow("something else") << QList<long>{isc_random} << 0 << "Ошибка базы данных.";
+                                       << "Эту запись сейчас изменяет другое рабочее место" << Cause::ConcurrentChange;
+        QTest::newRow("deadlock") << QList<long>{isc_deadlock} << 0 << "Эту запись сейчас изменяет другое рабочее место"
+                                  << Cause::ConcurrentChange;
+        QTest::newRow("key taken") << QList<long>{isc_unique_key_violation} << 0 << "Ошибка базы данных."
+                                   << Cause::DuplicateKey;
+        QTest::newRow("something else") << QList<long>{isc_random} << 0 << "Ошибка базы данных." << Cause::Other;
     }
 
     void reportedCodesChooseTheMessage()
@@ -164,8 +171,10 @@ private slots:
         QFETCH(QList<long>, codes);
         QFETCH(int, systemError);
         QFETCH(QString, russian);
+        QFETCH(DatabaseError::Cause, cause);
         QVERIFY2(russianEngineMessage({codes, systemError}).startsWith(russian),
                  qPrintable(russianEngineMessage({codes, systemError})));
+        QCOMPARE(causeOf({codes, systemError}), cause);
     }
 };
 

@@ -83,6 +83,21 @@ QStringList indexNames(Connection &connection)
     return names;
 }
 
+// The statistics of MEROVALIX1, a line per question, for comparing whole results.
+QStringList statisticsLines(Connection &connection)
+{
+    QStringList lines;
+    for (const QuestionStatistic &s : questionStatistics(connection, QStringLiteral("MEROVALIX1")))
+        lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                     .arg(s.questionId)
+                     .arg(s.number)
+                     .arg(s.asked)
+                     .arg(s.shareRight)
+                     .arg(s.discrimination.value_or(-9))
+                     .arg(s.checkKey);
+    return lines;
+}
+
 QString runTool(const QString &program, const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess process;
@@ -100,6 +115,8 @@ class JournalTest : public QObject {
     Q_OBJECT
 private slots:
     void olderDatabaseGetsTheTablesOnce();
+    void journalWithoutCountersGetsItsTestsCounted();
+    void deletedTestsTakeTheirCountsAlong();
     void failedUpgradeLeavesNothingAndSaysWhy_data();
     void failedUpgradeLeavesNothingAndSaysWhy();
     void storedTestReadsBackWithItsQuestions();
@@ -130,6 +147,53 @@ void JournalTest::olderDatabaseGetsTheTablesOnce()
     QCOMPARE(ensureJournalTables(db.connection()), QString());  // a second start changes nothing
     record(db.connection(), makeResult(QStringLiteral("Иванов"), {"1"}));
     QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_OTV").scalar().toInt(), 1);
+}
+
+void JournalTest::journalWithoutCountersGetsItsTestsCounted()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    record(db.connection(), makeResult(QStringLiteral("Т1"), {"1", "2", "1"}));
+    record(db.connection(), makeResult(QStringLiteral("Т2"), {"1", "1", ""}, someMorning.addSecs(60)));
+    record(db.connection(), makeResult(QStringLiteral("Т3"), {"3", "2", "1"}, someMorning.addSecs(120)));
+    record(db.connection(), makeResult(QStringLiteral("Прерванный"), {"2", "2", "2"}, someMorning,
+                                       QStringLiteral("MEROVALIX1"), AbandonedStatus));
+    const QStringList counted = statisticsLines(db.connection());
+    QCOMPARE(counted.size(), 3);
+
+    // As an earlier version left it: tests and answers, no counters.
+    db.connection().close();  // its compiled statements hold the tables
+    db.connection().open();
+    Statement(db.connection(), QStringLiteral("DROP TRIGGER REZULTAT_SVOD_UDALENIE")).execute();
+    Statement(db.connection(), QStringLiteral("DROP TABLE REZULTAT_SVOD")).execute();
+    Statement(db.connection(), QStringLiteral("DROP TABLE REZULTAT_SVOD_TESTY")).execute();
+    db.connection().commit();
+    QVERIFY(!journalTablesExist(db.connection()));
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    QVERIFY(journalTablesExist(db.connection()));
+    QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT").scalar().toInt(), 4);
+    QCOMPARE(statisticsLines(db.connection()), counted);
+}
+
+void JournalTest::deletedTestsTakeTheirCountsAlong()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    record(db.connection(), makeResult(QStringLiteral("Т1"), {"1", "2", "1"}));
+    record(db.connection(), makeResult(QStringLiteral("Т2"), {"1", "1", ""}, someMorning.addSecs(60)));
+    const QStringList before = statisticsLines(db.connection());
+    TestResult later = makeResult(QStringLiteral("Т3"), {"3", "2", "4"}, someMorning.addSecs(120));
+    writeTestResult(db.connection(), later);
+    QVERIFY(statisticsLines(db.connection()) != before);
+
+    Statement(db.connection(), QStringLiteral("DELETE FROM REZULTAT WHERE ID = ?")).execute({later.id});
+    db.connection().commit();
+    QCOMPARE(statisticsLines(db.connection()), before);
+    Statement(db.connection(), QStringLiteral("DELETE FROM REZULTAT")).execute();
+    db.connection().commit();
+    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).isEmpty());
+    QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_SVOD").scalar().toInt(), 0);
+    QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_SVOD_TESTY").scalar().toInt(), 0);
 }
 
 void JournalTest::failedUpgradeLeavesNothingAndSaysWhy_data()
@@ -345,7 +409,8 @@ void JournalTest::statisticsEqualHandComputedValues()
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
     // Key: answer 1 everywhere. Shares: T1 3/4, T2 3/4, T3 2/4, T4 1/4, T5 1/4, T6 0.
-    // Six tests: the best and worst 27% are two tests each (T1, T2 and T5, T6), the best third T1, T2.
+    // Six tests: the best and worst 27% are two tests each, the best third two. The best are T1, T2;
+    // the worst T6 and one place shared by T4 and T5 (1/4 each), which count half a test each.
     const QList<QStringList> tests = {
         {"1", "1", "2", "1"},
         {"1", "1", "2", "1"},
@@ -369,10 +434,10 @@ void JournalTest::statisticsEqualHandComputedValues()
         bool checkKey;
     };
     const Expected expected[] = {
-        {4.0 / 6, 1.0 - 0.0, false},  // Q1: right in T1..T4
-        {3.0 / 6, 1.0 - 0.5, false},  // Q2: right in T1, T2, T5
-        {1.0 / 6, 0.0 - 0.0, true},   // Q3: right in T3 only; T1 and T2 both chose "2"
-        {2.0 / 6, 1.0 - 0.0, false},  // Q4: right in T1, T2
+        {4.0 / 6, 1.0 - 0.25, false},  // Q1: right in T1..T4; of the worst, T4's half
+        {3.0 / 6, 1.0 - 0.25, false},  // Q2: right in T1, T2, T5; of the worst, T5's half
+        {1.0 / 6, 0.0 - 0.0, true},    // Q3: right in T3 only; T1 and T2 both chose "2"
+        {2.0 / 6, 1.0 - 0.0, false},   // Q4: right in T1, T2
     };
     for (int i = 0; i < 4; ++i) {
         const QuestionStatistic &s = statistics.at(i);
@@ -386,20 +451,20 @@ void JournalTest::statisticsEqualHandComputedValues()
         QCOMPARE(keyMarkText(s), expected[i].checkKey ? QStringLiteral("проверьте ключ") : QString());
     }
 
-    // When the best third splits between two wrong answers, no answer is chosen by most of it.
+    // The key mark as the best third grows, with tied tests on its boundary.
     record(db.connection(), makeResult(QStringLiteral("Т7"), {"1", "1", "3", "1"}, someMorning.addSecs(600)));
     // Seven tests: best and worst 27% are ceil(1.89) = 2 tests, the best third ceil(7/3) = 3: T1, T2, T7.
     const QList<QuestionStatistic> more = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"));
     QVERIFY(more.at(2).checkKey);  // two of three chose "2"
     record(db.connection(), makeResult(QStringLiteral("Т8"), {"1", "1", "4", "1"}, someMorning.addSecs(660)));
     record(db.connection(), makeResult(QStringLiteral("Т9"), {"1", "1", "4", "1"}, someMorning.addSecs(720)));
-    // Nine tests: the best third T1, T2, T7 (ties go to the earlier test): "2", "2", "3" still.
-    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).at(2).checkKey);
-    record(db.connection(), makeResult(QStringLiteral("Т10"), {"1", "1", "4", "1"}, someMorning.addSecs(780)));
-    record(db.connection(), makeResult(QStringLiteral("Т11"), {"1", "1", "4", "1"}, someMorning.addSecs(840)));
-    record(db.connection(), makeResult(QStringLiteral("Т12"), {"1", "1", "4", "1"}, someMorning.addSecs(900)));
-    // Twelve tests: the best third is four: T1, T2 chose "2", T7 "3", T8 "4": no answer has most of it.
+    // Nine tests: the best third's three places go to five tests of 3/4, three fifths of a test each.
+    // "2" (T1, T2) holds 1.2 of them, "4" (T8, T9) 1.2, "3" (T7) 0.6: none has most of the best third.
     QVERIFY(!questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).at(2).checkKey);
+    record(db.connection(), makeResult(QStringLiteral("Т10"), {"1", "1", "2", "1"}, someMorning.addSecs(780)));
+    record(db.connection(), makeResult(QStringLiteral("Т11"), {"1", "1", "2", "1"}, someMorning.addSecs(840)));
+    // Eleven tests: four places for seven tests of 3/4; "2" (four of them) holds 16/7 of the 4.
+    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).at(2).checkKey);
 }
 
 void JournalTest::questionsWithoutAnIdAreCountedApart()
@@ -499,7 +564,7 @@ void JournalTest::twoSeatsRecordAtOnceThroughAServer()
                     recorder.record(result);
                 }
             } catch (const DatabaseError &error) {
-                *failure = error.message();
+                *failure = error.message() + u'\n' + error.details();
             }
         };
         QString first, second;
@@ -517,6 +582,11 @@ void JournalTest::twoSeatsRecordAtOnceThroughAServer()
             QCOMPARE(row.value(2).toInt(), perSeat);
         }
         QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_OTV").scalar().toInt(), 2 * perSeat * 3);
+        // The seats met on the theme's counters; each test is counted once all the same.
+        const QList<QuestionStatistic> statistics = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"));
+        QCOMPARE(statistics.size(), 3);
+        for (const QuestionStatistic &statistic : statistics)
+            QCOMPARE(statistic.asked, 2 * perSeat);
     }
     TestDatabase::useServer({});
 }
