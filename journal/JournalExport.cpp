@@ -41,13 +41,13 @@ int widthPercent(JournalColumn column)
     case JournalColumn::Participant: return 10;
     case JournalColumn::PlaceOfWork: return 9;
     case JournalColumn::Position: return 9;
-    case JournalColumn::Theme: return 11;
+    case JournalColumn::Theme: return 10;
     case JournalColumn::Asked:
     case JournalColumn::Answered:
     case JournalColumn::Right: return 6;
     case JournalColumn::ShareRight: return 7;
     case JournalColumn::Grade: return 12;
-    case JournalColumn::Time: return 4;
+    case JournalColumn::Time: return 5;
     case JournalColumn::Status: return 6;
     case JournalColumn::RegistrationNumber: return 6;
     case JournalColumn::Count: break;

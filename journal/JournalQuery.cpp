@@ -142,7 +142,11 @@ QString journalCellText(const TestResult &result, JournalColumn column)
     case JournalColumn::ShareRight: return result.asked > 0 ? percentText(result.shareRight()) : QString();
     case JournalColumn::Grade: return result.grade;
     case JournalColumn::Time:
-        return QStringLiteral("%1:%2").arg(result.elapsedSeconds / 60).arg(result.elapsedSeconds % 60, 2, 10, QLatin1Char('0'));
+        // Hours always, so that a spreadsheet does not read minutes and seconds as hours and minutes.
+        return QStringLiteral("%1:%2:%3")
+            .arg(result.elapsedSeconds / 3600)
+            .arg(result.elapsedSeconds / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(result.elapsedSeconds % 60, 2, 10, QLatin1Char('0'));
     case JournalColumn::Status: return result.status;
     case JournalColumn::RegistrationNumber: return result.registrationNumber;
     case JournalColumn::Count: break;

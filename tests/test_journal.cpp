@@ -520,6 +520,7 @@ void JournalTest::csvReadsBackThroughACsvParser()
     QCOMPARE(newest.at(int(JournalColumn::Position)).toString(), QStringLiteral("мастер\nучастка"));
     QCOMPARE(newest.at(int(JournalColumn::Start)).toString(), QStringLiteral("10.12.2026 09:31"));
     QCOMPARE(newest.at(int(JournalColumn::ShareRight)).toString(), QStringLiteral("50,0 %"));
+    QCOMPARE(newest.at(int(JournalColumn::Time)).toString(), QStringLiteral("0:02:05"));
     QCOMPARE(rows.at(2).toArray().at(int(JournalColumn::Participant)).toString(), QStringLiteral("Ёлкин Пётр Сергеевич"));
 }
 
