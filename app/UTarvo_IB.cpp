@@ -94,6 +94,16 @@ QLineEdit *readOnlyBox(const QString &name, QWidget *parent)
 } // namespace
 
 TFTarvoIB::TFTarvoIB(const QString &programDirectory, QWidget *parent)
+    : TFTarvoIB(programDirectory, nullptr, parent)
+{
+}
+
+TFTarvoIB::TFTarvoIB(MainConnectionsAhead &connections, QWidget *parent)
+    : TFTarvoIB(QString(), &connections, parent)
+{
+}
+
+TFTarvoIB::TFTarvoIB(const QString &programDirectory, MainConnectionsAhead *connections, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -106,7 +116,7 @@ TFTarvoIB::TFTarvoIB(const QString &programDirectory, QWidget *parent)
     resize(940, 660);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    FormCreate(programDirectory);
+    FormCreate(programDirectory, connections);
 }
 
 TFTarvoIB::~TFTarvoIB() = default;
@@ -382,7 +392,7 @@ void TFTarvoIB::buildMenu()
     connect(actionCalculator, &QAction::triggered, this, &TFTarvoIB::calculatorCommand);
 }
 
-void TFTarvoIB::FormCreate(const QString &programDirectory)
+void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead *connections)
 {
     ProgramState &state = programState();
     QString directory = programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory;
@@ -392,7 +402,8 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
     if (!programDirectory.isEmpty())
         state.dataLocation = {};  // a folder given by the caller holds both settings and database
 
-    m_db = std::make_unique<MainDatabase>();
+    MainConnectionsAhead::Attached ahead = connections ? connections->take() : MainConnectionsAhead::Attached{};
+    m_db = ahead.database ? std::move(ahead.database) : std::make_unique<MainDatabase>();
     m_questions = &m_db->questions();
     m_catalogue = &m_db->catalogue();
     questionText->bind(m_questions, QStringLiteral("VOPROS"));
@@ -406,7 +417,7 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
     navigator->setDataset(m_questions);
     connect(m_questions, &Dataset::afterScroll, this, &TFTarvoIB::applyPictureRule);
 
-    const bool connected = runStep(this, [this] { openMainConnection(); });
+    const bool connected = runStep(this, [&] { openMainConnection(ahead); });
     modeCaption->setText(QStringLiteral("Обучение"));
     state.workMode = WorkMode::Start;
     state.startDate = protocolDate(QDate::currentDate());
@@ -422,14 +433,24 @@ void TFTarvoIB::FormCreate(const QString &programDirectory)
     state.currentThemeTitle = defaultTheme;
 }
 
-void TFTarvoIB::openMainConnection()
+// Connections attached ahead fail, when they do, with the same error at the same step.
+void TFTarvoIB::openMainConnection(MainConnectionsAhead::Attached &ahead)
 {
-    const Settings settings = Settings::current();
-    m_db->open(settings, defaultTable);
-    m_engineKeeper = std::make_unique<Connection>();
-    m_engineKeeper->setDatabase(settings.databaseLocation);
-    m_engineKeeper->setAccount(settings.user, settings.password);
-    m_engineKeeper->open();
+    if (ahead.keeper) {
+        if (ahead.databaseFailure)
+            std::rethrow_exception(ahead.databaseFailure);
+        m_db->openViews(defaultTable);
+        m_engineKeeper = std::move(ahead.keeper);
+        if (ahead.keeperFailure)
+            std::rethrow_exception(ahead.keeperFailure);
+    } else {
+        const Settings settings = Settings::current();
+        m_db->open(settings, defaultTable);
+        m_engineKeeper = std::make_unique<Connection>();
+        m_engineKeeper->setDatabase(settings.databaseLocation);
+        m_engineKeeper->setAccount(settings.user, settings.password);
+        m_engineKeeper->open();
+    }
     m_recorder = std::make_unique<ResultRecorder>(*m_engineKeeper);
     try {
         m_recorder->prepare();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MainConnectionsAhead.h"
 #include "data/ProgramState.h"
 #include "testing/AnswerSheet.h"
 
@@ -37,6 +38,8 @@ class TFTarvoIB : public QMainWindow {
 public:
     // programDirectory: where the database and the settings lie; empty means the program's own.
     explicit TFTarvoIB(const QString &programDirectory = {}, QWidget *parent = nullptr);
+    // In the program's own folder, taking the connections start-up attached ahead.
+    explicit TFTarvoIB(MainConnectionsAhead &connections, QWidget *parent = nullptr);
     ~TFTarvoIB() override;
 
     MainDatabase &database() const { return *m_db; }
@@ -165,8 +168,9 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
-    void FormCreate(const QString &programDirectory);
-    void openMainConnection();
+    TFTarvoIB(const QString &programDirectory, MainConnectionsAhead *connections, QWidget *parent);
+    void FormCreate(const QString &programDirectory, MainConnectionsAhead *connections);
+    void openMainConnection(MainConnectionsAhead::Attached &ahead);
     void fillThemeList();
     bool closeOtherWindows();  // false when one of them stays open
 

@@ -1,10 +1,9 @@
 // From the process start to the main window shown on the demo database, against a minimal Qt
 // program that opens one window, attaches to the same database and runs one count.
 // Usage: bench_startup [RUNS]   (the demo database is made with merovalix-createdb beside it)
-#include "app/ApplicationSetup.h"
-#include "app/Artwork.h"
-#include "app/UTarvo_IB.h"
-#include "app/Zastav.h"
+#include "app/CommandLine.h"
+#include "app/StartUp.h"
+#include "app/TerminationSignals.h"
 #include "data/Connection.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
@@ -16,26 +15,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 namespace {
 
-// The program's own start-up, ending once the main window is on screen.
-int programStartUp(int argc, char *argv[], const QString &directory)
+// The program's own start-up on the demo database, ending once the main window is on screen.
+int programStartUp(int &argc, char *argv[], const QString &directory)
 {
-    QApplication app(argc, argv);
-    mapFormFonts();
-    const WelcomePictureAhead welcomePicture;
-    auto *splash = new TFZastav;
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents();
-    installRussianTranslation();
-    TFTarvoIB window(directory);
-    window.show();
-    splash->close();
-    QTimer::singleShot(0, &app, &QApplication::quit);
-    return app.exec();
+    blockTerminationSignals();
+    CommandLine commandLine;
+    commandLine.database = directory + QStringLiteral("/TARVO_IB.GDB");
+    return runProgram(argc, argv, commandLine, AfterStartUp::Quit);
 }
 
 int minimalStartUp(int argc, char *argv[], const QString &directory)

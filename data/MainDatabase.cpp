@@ -16,11 +16,22 @@ MainDatabase::MainDatabase(QObject *parent)
 
 void MainDatabase::open(const Settings &settings, const QString &questionTable)
 {
+    m_questions.setTableName(questionTable);  // a name that cannot be a table is refused before connecting
+    attach(settings);
+    openViews(questionTable);
+}
+
+void MainDatabase::attach(const Settings &settings)
+{
     m_connection.close();
     m_connection.setDatabase(settings.databaseLocation);
     m_connection.setAccount(settings.user, settings.password);
-    m_questions.setTableName(questionTable);
     m_connection.open();
+}
+
+void MainDatabase::openViews(const QString &questionTable)
+{
+    m_questions.setTableName(questionTable);
     m_questions.open();
     m_catalogue.open();
 }

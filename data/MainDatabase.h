@@ -24,6 +24,10 @@ public:
     // Connects to the settings' location with their account and opens the question view on the
     // table (read-only) and the catalogue view (writable).
     void open(const Settings &settings, const QString &questionTable);
+    // The two halves of open(). attach() may run on another thread while no view is open and
+    // nothing else uses this object.
+    void attach(const Settings &settings);
+    void openViews(const QString &questionTable);
     // Posts what either view has in edit or insert state.
     void postPendingEdits();
     // Refuses a name that cannot be a table before anything closes; posts a pending edit, closes

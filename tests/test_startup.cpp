@@ -1,0 +1,176 @@
+// Start-up attaches the main window's connections on another thread while the splash is shown: the
+// window must come out exactly as when it attaches itself, the failures included.
+#include "app/DataStartup.h"
+#include "app/UTarvo_IB.h"
+#include "data/DatabaseError.h"
+#include "data/MainConnectionsAhead.h"
+#include "data/MainDatabase.h"
+#include "data/ProgramState.h"
+#include "data/Schema.h"
+#include "data/Settings.h"
+#include "data/Statement.h"
+#include "support/MessageBoxAnswerer.h"
+#include "support/TestDatabase.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// What the user sees of a freshly made main window.
+struct FirstScreen {
+    QStringList messages;
+    QStringList themes;
+    QString themeText;
+    QString questionCount;
+    bool questionsActive = false;
+    QString firstQuestion;
+};
+
+FirstScreen firstScreen(const TFTarvoIB &window, const MessageBoxAnswerer &answerer)
+{
+    FirstScreen screen;
+    screen.messages = answerer.texts();
+    for (int i = 0; i < window.themeList->count(); ++i)
+        screen.themes << window.themeList->itemText(i);
+    screen.themeText = window.themeList->currentText();
+    screen.questionCount = window.questionCountBox->text();
+    screen.questionsActive = window.questions()->isActive();
+    if (screen.questionsActive)
+        screen.firstQuestion = window.questions()->value(QStringLiteral("VOPROS")).toString();
+    return screen;
+}
+
+FirstScreen windowAttachingItself()
+{
+    MessageBoxAnswerer answerer;
+    TFTarvoIB window;
+    return firstScreen(window, answerer);
+}
+
+FirstScreen windowAttachedAhead()
+{
+    MessageBoxAnswerer answerer;
+    MainConnectionsAhead connections(Settings::current());
+    TFTarvoIB window(connections);
+    return firstScreen(window, answerer);
+}
+
+} // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { programState().dataLocation = {}; }
+
+    void attachedAheadShowsTheSameFirstScreen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("database with questions") << "database" << "";
+        QTest::newRow("missing file") << "missing" << "Файл базы данных не найден";
+        QTest::newRow("file that is not a database") << "garbage" << "не является базой данных";
+    }
+    void attachedAheadShowsTheSameFirstScreen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        std::unique_ptr<TestDatabase> db;
+        QTemporaryDir dir;
+        QString location = dir.filePath(QStringLiteral("База.gdb"));
+        if (kind == QLatin1String("database")) {
+            db = std::make_unique<TestDatabase>(3);
+            location = db->path();
+        } else if (kind == QLatin1String("garbage")) {
+            QFile file(location);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(16384, 'x'));
+        }
+        QVERIFY(settleDataLocation(location, nullptr));
+
+        const FirstScreen itself = windowAttachingItself();
+        const FirstScreen ahead = windowAttachedAhead();
+        QCOMPARE(ahead.messages, itself.messages);
+        QCOMPARE(ahead.themes, itself.themes);
+        QCOMPARE(ahead.themeText, itself.themeText);
+        QCOMPARE(ahead.questionCount, itself.questionCount);
+        QCOMPARE(ahead.questionsActive, itself.questionsActive);
+        QCOMPARE(ahead.firstQuestion, itself.firstQuestion);
+
+        if (kind == QLatin1String("database")) {
+            QVERIFY(ahead.messages.isEmpty());
+            QCOMPARE(ahead.questionCount, QStringLiteral("3"));
+            QCOMPARE(ahead.firstQuestion, QStringLiteral("Вопрос 1"));
+        } else {
+            QCOMPARE(ahead.messages.size(), 1);
+            QVERIFY2(ahead.messages.first().contains(message), qPrintable(ahead.messages.first()));
+            QVERIFY(ahead.themes.isEmpty());
+            QVERIFY(!ahead.questionsActive);
+        }
+    }
+
+    // The connections come attached and usable on this thread; the views are left to the window.
+    void handsOverAttachedConnections()
+    {
+        TestDatabase db(2);
+        Settings settings;
+        settings.databaseLocation = db.path();
+        MainConnectionsAhead connections(settings);
+        MainConnectionsAhead::Attached attached = connections.take();
+        QVERIFY(!attached.databaseFailure);
+        QVERIFY(!attached.keeperFailure);
+        QVERIFY(attached.database->connection().isOpen());
+        QVERIFY(!attached.database->questions().isActive());
+        QVERIFY(attached.keeper->isOpen());
+        attached.database->openViews(DefaultQuestionTable);
+        QCOMPARE(attached.database->questions().recordCount(), 2);
+        QCOMPARE(countRows(*attached.keeper, DefaultQuestionTable).value, 2);
+    }
+
+    // A failure crosses to this thread as the same error the main database gives when it opens.
+    void reportsTheFailureOfOpening()
+    {
+        QTemporaryDir dir;
+        Settings settings;
+        settings.databaseLocation = dir.filePath(QStringLiteral("нет.gdb"));
+        QString expected;
+        try {
+            MainDatabase().open(settings, DefaultQuestionTable);
+        } catch (const DatabaseError &error) {
+            expected = error.message();
+        }
+        QVERIFY(!expected.isEmpty());
+
+        MainConnectionsAhead connections(settings);
+        MainConnectionsAhead::Attached attached = connections.take();
+        QVERIFY(attached.databaseFailure);
+        QVERIFY(!attached.keeperFailure);
+        QVERIFY(!attached.database->connection().isOpen());
+        QVERIFY(!attached.keeper->isOpen());
+        try {
+            std::rethrow_exception(attached.databaseFailure);
+        } catch (const DatabaseError &error) {
+            QCOMPARE(error.message(), expected);
+        }
+    }
+
+    // Left untaken (start-up ended early), it waits for the attaching and detaches.
+    void untakenConnectionsEndCleanly()
+    {
+        TestDatabase db(1);
+        Settings settings;
+        settings.databaseLocation = db.path();
+        { MainConnectionsAhead connections(settings); }
+        MainDatabase main;
+        main.open(settings, DefaultQuestionTable);
+        QCOMPARE(main.questions().recordCount(), 1);
+    }
+};
+
+QTEST_MAIN(StartUpTest)
+#include "test_startup.moc"
