@@ -1,5 +1,7 @@
 // From the process start to the main window shown on the demo database, against a minimal Qt
-// program that opens one window, attaches to the same database and runs one count.
+// program that opens one window, attaches to the same database and runs one count. "Shown" is the
+// moment the event loop, idle after the window's show, is left; the time to the process's end, which
+// adds closing the database and tearing the windows down, is given as well.
 // Usage: bench_startup [RUNS]   (the demo database is made with merovalix-createdb beside it)
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
@@ -11,14 +13,30 @@
 #include "support/Measures.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 
 namespace {
+
+qint64 monotonicNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// In the measured process: tells the parent, on the one monotonic clock of the machine, when the
+// main window is shown.
+void reportWhenShown()
+{
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        std::printf("shown %lld\n", monotonicNanoseconds());
+        std::fflush(stdout);
+    });
+}
 
 // The program's own start-up on the demo database, ending once the main window is on screen.
 int programStartUp(int &argc, char *argv[], const QString &directory)
@@ -47,20 +65,31 @@ int minimalStartUp(int argc, char *argv[], const QString &directory)
     return status;
 }
 
-double runMs(const QString &mode, const QString &directory)
+struct Run {
+    double shownMs = 0;
+    double endedMs = 0;
+};
+
+Run run(const QString &mode, const QString &directory)
 {
-    QElapsedTimer timer;
-    timer.start();
     QProcess process;
+    const qint64 start = monotonicNanoseconds();
     process.start(QCoreApplication::applicationFilePath(), {mode, directory});
     process.waitForFinished(60000);
-    return timer.nsecsElapsed() / 1e6;
+    Run times;
+    times.endedMs = (monotonicNanoseconds() - start) / 1e6;
+    const QByteArray output = process.readAllStandardOutput();
+    const qsizetype at = output.indexOf("shown ");
+    times.shownMs = at < 0 ? times.endedMs : (output.mid(at + 6).trimmed().toLongLong() - start) / 1e6;
+    return times;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 3)
+        qAddPreRoutine(reportWhenShown);
     if (argc == 3 && qstrcmp(argv[1], "--program") == 0)
         return programStartUp(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "--minimal") == 0)
@@ -74,19 +103,26 @@ int main(int argc, char *argv[])
         return 1;
     // One warm-up each, so that both find the libraries in the page cache; then the two alternate, so
     // that a change of the machine's load falls on both alike.
-    runMs(QStringLiteral("--minimal"), dir.path());
-    runMs(QStringLiteral("--program"), dir.path());
-    QList<double> minimalTimes, programTimes, ratios;
+    run(QStringLiteral("--minimal"), dir.path());
+    run(QStringLiteral("--program"), dir.path());
+    QList<double> minimalShown, programShown, shownRatios, minimalEnded, programEnded, endedRatios;
     for (int i = 0; i < runs; ++i) {
-        minimalTimes << runMs(QStringLiteral("--minimal"), dir.path());
-        programTimes << runMs(QStringLiteral("--program"), dir.path());
-        ratios << programTimes.last() / minimalTimes.last();
+        const Run minimal = run(QStringLiteral("--minimal"), dir.path());
+        const Run program = run(QStringLiteral("--program"), dir.path());
+        minimalShown << minimal.shownMs;
+        programShown << program.shownMs;
+        shownRatios << program.shownMs / minimal.shownMs;
+        minimalEnded << minimal.endedMs;
+        programEnded << program.endedMs;
+        endedRatios << program.endedMs / minimal.endedMs;
     }
-    const double minimal = median(minimalTimes);
-    const double program = median(programTimes);
-    std::printf("minimal Qt program with one count: %.1f ms (median of %d)\n", minimal, runs);
-    std::printf("program to its main window:        %.1f ms (median of %d)\n", program, runs);
-    std::printf("ratio of the medians: %.2f, median of the pairs' ratios: %.2f (target at most 1.2)\n",
-                program / minimal, median(ratios));
+    std::printf("to the window shown (medians of %d):\n", runs);
+    std::printf("  minimal Qt program with one count: %.1f ms\n", median(minimalShown));
+    std::printf("  program to its main window:        %.1f ms\n", median(programShown));
+    std::printf("  ratio of the medians: %.2f, median of the pairs' ratios: %.2f (target at most 1.2)\n",
+                median(programShown) / median(minimalShown), median(shownRatios));
+    std::printf("to the process's end: minimal %.1f ms, program %.1f ms, ratio %.2f, median of the pairs' ratios %.2f\n",
+                median(minimalEnded), median(programEnded), median(programEnded) / median(minimalEnded),
+                median(endedRatios));
     return 0;
 }
