@@ -202,10 +202,7 @@ QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *
         reached(ThemeDeletionStep::TableDropped);
         connection.commit();
     } catch (const DatabaseError &error) {
-        try {
-            connection.rollback();
-        } catch (const DatabaseError &) {
-        }
+        connection.rollbackQuietly();
         if (questionView && !questionView->isActive())
             questionView->open();
         throw DatabaseError(QStringLiteral("Тема удалена из списка, но её таблицу %1 удалить сейчас не удалось; "
@@ -239,10 +236,7 @@ QStringList dropUnlistedQuestionTables(Connection &connection, const QString &sh
         } catch (const DatabaseError &error) {
             // Another seat may still use it; it is tried again the next time.
             qWarning().noquote() << "Unlisted table" << name << "was not dropped:" << error.details();
-            try {
-                connection.rollback();
-            } catch (const DatabaseError &) {
-            }
+            connection.rollbackQuietly();
         }
     }
     return dropped;

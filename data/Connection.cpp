@@ -223,6 +223,14 @@ void Connection::rollback()
     });
 }
 
+void Connection::rollbackQuietly()
+{
+    try {
+        rollback();
+    } catch (const DatabaseError &) {
+    }
+}
+
 IAttachment *Connection::attachment() const
 {
     if (!d->attachment)

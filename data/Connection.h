@@ -33,6 +33,9 @@ public:
 
     void commit();         // commits and starts the next transaction at once
     void rollback();
+    // After a failure that is being reported: a rollback that fails as well (the connection lost)
+    // adds nothing to it.
+    void rollbackQuietly();
     // A dataset's post or delete is committed at once, keeping open cursors, so that a killed
     // process loses nothing posted. While a unit of work holds commits (several steps that stand
     // or fall together) the changes wait for the unit's own commit.

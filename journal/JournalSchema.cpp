@@ -91,14 +91,6 @@ QString reasonFor(const DatabaseError &error)
         .arg(why, detail);
 }
 
-void rollbackQuietly(Connection &connection)
-{
-    try {
-        connection.rollback();
-    } catch (const DatabaseError &) {
-    }
-}
-
 // The journal of an earlier version has tests but no counters yet. A table made in a transaction is
 // usable only after it is committed, so they are counted in a second one; a seat recording meanwhile
 // makes it start again, and if counting fails the empty counters go, to be made on a later start.
@@ -110,7 +102,7 @@ void countKeptTests(Connection &connection)
             connection.commit();
             return;
         } catch (const DatabaseError &error) {
-            rollbackQuietly(connection);
+            connection.rollbackQuietly();
             if (error.cause() != DatabaseError::Cause::Other && attempt < 5)
                 continue;
             try {
@@ -119,7 +111,7 @@ void countKeptTests(Connection &connection)
                 Statement(connection, QStringLiteral("DROP TABLE REZULTAT_SVOD_TESTY")).execute();
                 connection.commit();
             } catch (const DatabaseError &) {
-                rollbackQuietly(connection);
+                connection.rollbackQuietly();
             }
             throw;
         }
@@ -144,7 +136,7 @@ QString ensureJournalTables(Connection &connection)
             countKeptTests(connection);
         return {};
     } catch (const DatabaseError &error) {
-        rollbackQuietly(connection);
+        connection.rollbackQuietly();
         try {
             // Another seat may have made them meanwhile.
             if (journalTablesExist(connection))

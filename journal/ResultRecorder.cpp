@@ -63,10 +63,7 @@ void writeTestResult(Connection &connection, TestResult &result)
             writeOnce(connection, result);
             return;
         } catch (const DatabaseError &error) {
-            try {
-                connection.rollback();
-            } catch (const DatabaseError &) {
-            }
+            connection.rollbackQuietly();
             const bool seatsMet = error.cause() == DatabaseError::Cause::ConcurrentChange
                 || error.cause() == DatabaseError::Cause::DuplicateKey;
             if (!seatsMet || attempt == attempts)
