@@ -53,19 +53,27 @@ QStringList journalTestTableStatements()
     };
 }
 
-bool tableExists(Connection &connection, const QString &name)
+const QStringList testTables = {QStringLiteral("REZULTAT"), QStringLiteral("REZULTAT_OTV")};
+const QStringList counterTables = {QStringLiteral("REZULTAT_SVOD"), QStringLiteral("REZULTAT_SVOD_TESTY")};
+
+// How many of the named tables the database holds, in one look-up.
+qsizetype tablesPresent(Connection &connection, const QStringList &names)
 {
-    Statement table(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"));
-    return table.scalar({name}).toInt() > 0;
+    const QStringList marks(names.size(), QStringLiteral("?"));
+    Statement tables(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (%1)")
+                                     .arg(marks.join(QStringLiteral(", "))));
+    QVariantList values;
+    for (const QString &name : names)
+        values << name;
+    return tables.scalar(values).toLongLong();
 }
 
 } // namespace
 
 bool journalTablesExist(Connection &connection)
 {
-    return tableExists(connection, QStringLiteral("REZULTAT")) && tableExists(connection, QStringLiteral("REZULTAT_OTV"))
-        && tableExists(connection, QStringLiteral("REZULTAT_SVOD"))
-        && tableExists(connection, QStringLiteral("REZULTAT_SVOD_TESTY"));
+    const QStringList all = testTables + counterTables;
+    return tablesPresent(connection, all) == all.size();
 }
 
 namespace {
@@ -125,8 +133,7 @@ QString ensureJournalTables(Connection &connection)
     try {
         if (journalTablesExist(connection))
             return {};
-        const bool testsKept = tableExists(connection, QStringLiteral("REZULTAT"))
-            && tableExists(connection, QStringLiteral("REZULTAT_OTV"));
+        const bool testsKept = tablesPresent(connection, testTables) == testTables.size();
         QStringList statements = testsKept ? QStringList() : journalTestTableStatements();
         statements << questionCounterSchemaStatements();
         for (const QString &sql : std::as_const(statements))
