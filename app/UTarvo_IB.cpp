@@ -402,8 +402,9 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     if (!programDirectory.isEmpty())
         state.dataLocation = {};  // a folder given by the caller holds both settings and database
 
-    MainConnectionsAhead::Attached ahead = connections ? connections->take() : MainConnectionsAhead::Attached{};
-    m_db = ahead.database ? std::move(ahead.database) : std::make_unique<MainDatabase>();
+    MainConnectionsAhead::Attached ahead =
+        connections ? connections->take() : MainConnectionsAhead::attachedNow(Settings::current());
+    m_db = std::move(ahead.database);
     m_questions = &m_db->questions();
     m_catalogue = &m_db->catalogue();
     questionText->bind(m_questions, QStringLiteral("VOPROS"));
@@ -433,24 +434,15 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     state.currentThemeTitle = defaultTheme;
 }
 
-// Connections attached ahead fail, when they do, with the same error at the same step.
+// A failure of the attaching, wherever it ran, is reported here, at the step that shows it.
 void TFTarvoIB::openMainConnection(MainConnectionsAhead::Attached &ahead)
 {
-    if (ahead.keeper) {
-        if (ahead.databaseFailure)
-            std::rethrow_exception(ahead.databaseFailure);
-        m_db->openViews(defaultTable);
-        m_engineKeeper = std::move(ahead.keeper);
-        if (ahead.keeperFailure)
-            std::rethrow_exception(ahead.keeperFailure);
-    } else {
-        const Settings settings = Settings::current();
-        m_db->open(settings, defaultTable);
-        m_engineKeeper = std::make_unique<Connection>();
-        m_engineKeeper->setDatabase(settings.databaseLocation);
-        m_engineKeeper->setAccount(settings.user, settings.password);
-        m_engineKeeper->open();
-    }
+    if (ahead.databaseFailure)
+        std::rethrow_exception(ahead.databaseFailure);
+    m_db->openViews(defaultTable);
+    m_engineKeeper = std::move(ahead.keeper);
+    if (ahead.keeperFailure)
+        std::rethrow_exception(ahead.keeperFailure);
     m_recorder = std::make_unique<ResultRecorder>(*m_engineKeeper);
     try {
         m_recorder->prepare();

@@ -10,23 +10,40 @@ MainConnectionsAhead::MainConnectionsAhead(const Settings &settings)
     // The client library sets the process environment when it first loads; that must not race with
     // this thread reading it.
     fb::master();
-    m_attached.database = std::make_unique<MainDatabase>();
-    m_attached.keeper = std::make_unique<Connection>();
-    m_attached.keeper->setDatabase(settings.databaseLocation);
-    m_attached.keeper->setAccount(settings.user, settings.password);
-    m_attaching = std::async(std::launch::async, [this, settings] {
-        try {
-            m_attached.database->attach(settings);
-        } catch (...) {
-            m_attached.databaseFailure = std::current_exception();
-            return;
-        }
-        try {
-            m_attached.keeper->open();
-        } catch (...) {
-            m_attached.keeperFailure = std::current_exception();
-        }
-    });
+    m_attached = unattached(settings);
+    m_attaching = std::async(std::launch::async, [this, settings] { attach(m_attached, settings); });
+}
+
+MainConnectionsAhead::Attached MainConnectionsAhead::attachedNow(const Settings &settings)
+{
+    Attached connections = unattached(settings);
+    attach(connections, settings);
+    return connections;
+}
+
+MainConnectionsAhead::Attached MainConnectionsAhead::unattached(const Settings &settings)
+{
+    Attached connections;
+    connections.database = std::make_unique<MainDatabase>();
+    connections.keeper = std::make_unique<Connection>();
+    connections.keeper->setDatabase(settings.databaseLocation);
+    connections.keeper->setAccount(settings.user, settings.password);
+    return connections;
+}
+
+void MainConnectionsAhead::attach(Attached &connections, const Settings &settings)
+{
+    try {
+        connections.database->attach(settings);
+    } catch (...) {
+        connections.databaseFailure = std::current_exception();
+        return;
+    }
+    try {
+        connections.keeper->open();
+    } catch (...) {
+        connections.keeperFailure = std::current_exception();
+    }
 }
 
 MainConnectionsAhead::~MainConnectionsAhead()

@@ -28,7 +28,14 @@ public:
     // Waits for the attaching and hands both connections over, once.
     Attached take();
 
+    // The same, attached on this thread.
+    static Attached attachedNow(const Settings &settings);
+
 private:
+    // Made on the calling thread, so that the main database belongs to it; not attached yet.
+    static Attached unattached(const Settings &settings);
+    static void attach(Attached &connections, const Settings &settings);
+
     Attached m_attached;
     std::future<void> m_attaching;
 };
