@@ -204,7 +204,8 @@ private slots:
             BankReport done;
             QElapsedTimer clock;
             clock.start();
-            for (qint64 step = 0; step < 1000000 && clock.elapsed() < 5000; ++step) {
+            // Bounded by time alone: a fast machine runs any fixed number of steps before the cancel.
+            for (qint64 step = 0; clock.elapsed() < 5000; ++step) {
                 auto *dialog = parent.findChild<QProgressDialog *>(QStringLiteral("BankProgress"));
                 labelled = dialog->labelText() == u"Работа";
                 if (clock.elapsed() > 100)
