@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtMath>
-#include <future>
 
 namespace {
 
@@ -102,15 +101,17 @@ void relayCase(QPainter &p, const QRectF &r, int kind)
 
 } // namespace
 
-QImage phasorPicture(const QSize &size)
+void paintPhasorPicture(QPainter &p, const QRectF &area)
 {
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
+    p.save();
+    p.translate(area.topLeft());
+    const QSizeF size = area.size();
+    p.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
     p.setRenderHint(QPainter::Antialiasing);
     QRadialGradient background(QPointF(size.width() / 2.0, size.height() / 2.0), qMax(size.width(), size.height()) * 0.7);
     background.setColorAt(0, QColor(28, 42, 86));
     background.setColorAt(1, QColor(8, 14, 38));
-    p.fillRect(image.rect(), background);
+    p.fillRect(QRectF(QPointF(0, 0), size), background);
 
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
     const qreal radius = qMin(size.width(), size.height()) * 0.42;
@@ -154,22 +155,23 @@ QImage phasorPicture(const QSize &size)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(c, 2.5, 2.5);
-    return image;
+    p.restore();
 }
 
-QImage substationPicture(const QSize &size)
+void paintSubstationPicture(QPainter &p, const QRectF &area)
 {
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
+    p.save();
+    p.translate(area.topLeft());
+    const qreal w = area.width(), h = area.height();
+    p.setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal w = size.width(), h = size.height();
 
     QLinearGradient sky(0, 0, 0, h);
     sky.setColorAt(0, QColor(10, 24, 64));
     sky.setColorAt(0.55, QColor(44, 86, 150));
     sky.setColorAt(0.78, QColor(214, 150, 90));
     sky.setColorAt(1, QColor(60, 50, 48));
-    p.fillRect(image.rect(), sky);
+    p.fillRect(QRectF(0, 0, w, h), sky);
 
     // Ground and the distant line.
     const qreal horizon = h * 0.78;
@@ -240,36 +242,6 @@ QImage substationPicture(const QSize &size)
     p.setPen(QPen(QColor(20, 20, 24), 3));
     p.setBrush(QColor(64, 66, 72));
     p.drawRoundedRect(screen.adjusted(-8, -8, 8, 8), 6, 6);
-    p.drawImage(screen, phasorPicture(screen.size().toSize()));
-    return image;
-}
-
-namespace {
-
-const QSize welcomePictureSize(1200, 700);
-
-std::future<QImage> &pictureDrawnAhead()
-{
-    static std::future<QImage> picture;
-    return picture;
-}
-
-} // namespace
-
-WelcomePictureAhead::WelcomePictureAhead()
-{
-    pictureDrawnAhead() = std::async(std::launch::async, [] { return substationPicture(welcomePictureSize); });
-}
-
-WelcomePictureAhead::~WelcomePictureAhead()
-{
-    if (pictureDrawnAhead().valid())
-        pictureDrawnAhead().wait();
-}
-
-QImage welcomePanelPicture()
-{
-    if (pictureDrawnAhead().valid())
-        return pictureDrawnAhead().get();
-    return substationPicture(welcomePictureSize);
+    paintPhasorPicture(p, screen);
+    p.restore();
 }

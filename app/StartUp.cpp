@@ -1,7 +1,6 @@
 #include "app/StartUp.h"
 
 #include "app/ApplicationSetup.h"
-#include "app/Artwork.h"
 #include "app/CommandLine.h"
 #include "app/DataStartup.h"
 #include "app/TerminationSignals.h"
@@ -21,7 +20,6 @@ int runProgram(int &argc, char *argv[], const CommandLine &commandLine, AfterSta
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.merovalix.Merovalix"));
     mapFormFonts();
-    const WelcomePictureAhead welcomePicture;
 
     // Before the first window, so that a signal during start-up (its error box included) ends the
     // program as well.

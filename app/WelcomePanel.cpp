@@ -6,7 +6,7 @@
 #include <QPainter>
 
 WelcomePicture::WelcomePicture(QWidget *parent)
-    : QWidget(parent), m_picture(welcomePanelPicture())
+    : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -14,9 +14,8 @@ WelcomePicture::WelcomePicture(QWidget *parent)
 void WelcomePicture::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.drawImage(rect(), m_picture);
+    paintSubstationPicture(p, rect());
 
     QFont title(QStringLiteral("Times New Roman"));
     title.setPixelSize(qBound(18, width() / 24, 40));

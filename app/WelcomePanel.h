@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
 
 // The welcome picture: a stretched drawing with the program's title written twice, black under
@@ -16,7 +15,4 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    QImage m_picture;
 };

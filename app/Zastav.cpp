@@ -11,6 +11,13 @@
 
 namespace {
 
+void setTextColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 // The title: navy over a grey shadow.
 class ShadowTitle : public QWidget {
 public:
@@ -40,6 +47,21 @@ private:
     QFont m_font;
 };
 
+// The stretched picture in its frame.
+class PhasorFrame : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        paintPhasorPicture(p, contentsRect());
+    }
+};
+
 } // namespace
 
 TFZastav::TFZastav(QWidget *parent)
@@ -62,13 +84,11 @@ TFZastav::TFZastav(QWidget *parent)
     Panel1->setToolTip(QStringLiteral("Закрыть"));
     Panel1->installEventFilter(this);
 
-    auto *picture = new QLabel(Panel1);
+    auto *picture = new PhasorFrame(Panel1);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(12, 12, 190, 190);
     picture->setFrameStyle(QFrame::Box | QFrame::Plain);
     picture->setLineWidth(1);
-    picture->setScaledContents(true);
-    picture->setPixmap(QPixmap::fromImage(phasorPicture(QSize(380, 380))));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto *title = new ShadowTitle(QStringLiteral("Обучающая программа"), Panel1);
@@ -82,7 +102,7 @@ TFZastav::TFZastav(QWidget *parent)
     subtitleFont.setBold(true);
     subtitleFont.setItalic(true);
     subtitle->setFont(subtitleFont);
-    subtitle->setStyleSheet(QStringLiteral("color: #000080"));
+    setTextColour(subtitle, QColor(0, 0, 128));
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setGeometry(206, 110, 300, 30);
     subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -93,7 +113,7 @@ TFZastav::TFZastav(QWidget *parent)
     versionFont.setPixelSize(12);
     versionFont.setBold(true);
     version->setFont(versionFont);
-    version->setStyleSheet(QStringLiteral("color: #800000"));
+    setTextColour(version, QColor(128, 0, 0));
     version->setAlignment(Qt::AlignCenter);
     version->setGeometry(210, 210, 295, 24);
     version->setAttribute(Qt::WA_TransparentForMouseEvents);
