@@ -8,20 +8,27 @@
 
 #include <QWidget>
 
-bool settleDataLocation(const QString &databaseArgument, QWidget *splash)
+bool locateData(const QString &databaseArgument)
 {
     ProgramState &state = programState();
     const QString override = databaseArgument.isEmpty() ? QString() : absoluteDatabaseArgument(databaseArgument);
     state.dataLocation = programDataLocation(override);
-    const Settings settings = Settings::load(state.dataLocation);
-    if (!firstStartNeeded(state.dataLocation, settings))
-        return true;
+    return !firstStartNeeded(state.dataLocation, Settings::load(state.dataLocation));
+}
 
+bool askForData(QWidget *splash)
+{
+    ProgramState &state = programState();
     if (splash)
         splash->hide();
-    FirstStartDialog dialog(state.dataLocation, settings.databaseLocation);
+    FirstStartDialog dialog(state.dataLocation, Settings::load(state.dataLocation).databaseLocation);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     state.dataLocation = dialog.location();
     return true;
+}
+
+bool settleDataLocation(const QString &databaseArgument, QWidget *splash)
+{
+    return locateData(databaseArgument) || askForData(splash);
 }

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QStyle>
 #include <QTimer>
+#include <optional>
 
 int runProgram(int &argc, char *argv[], const CommandLine &commandLine, AfterStartUp after)
 {
@@ -24,27 +25,37 @@ int runProgram(int &argc, char *argv[], const CommandLine &commandLine, AfterSta
     // Before the first window, so that a signal during start-up (its error box included) ends the
     // program as well.
     TerminationWatcher watcher;
+    QApplication::setApplicationName(applicationTitle());
+
+    // The database is attached on another core while the splash is shown and the window is built;
+    // unless the first-start dialog must ask for it, from before the splash.
+    std::optional<MainConnectionsAhead> connections;
+    const auto attachAhead = [&connections] {
+        // The engine holds the dynamic loader for most of its first attachment, so the one icon that
+        // makes Qt load its image plugins (the menu bar's extension button) is loaded before: the
+        // window is not held up building its menu.
+        QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        connections.emplace(Settings::current(), TFTarvoIB::prepareEngineKeeper);
+    };
+    const bool located = locateData(commandLine.database);
+    if (located)
+        attachAhead();
 
     auto *splash = new TFZastav;
     splash->show();
     splash->repaint();
     QApplication::processEvents();
 
-    QApplication::setApplicationName(applicationTitle());
     installRussianTranslation();
-    if (!settleDataLocation(commandLine.database, splash)) {
-        splash->close();
-        return 0;
+    if (!located) {
+        if (!askForData(splash)) {
+            splash->close();
+            return 0;
+        }
+        attachAhead();
     }
 
-    // The database is attached on another core while the window is built. The engine holds the
-    // dynamic loader for most of its first attachment, so the one icon that makes Qt load its image
-    // plugins (the menu bar's extension button) is loaded before: the window is not held up building
-    // its menu.
-    QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
-    MainConnectionsAhead connections(Settings::current());
-
-    TFTarvoIB window(connections);
+    TFTarvoIB window(*connections);
     splash->close();
     if (shutdownRequested()) {  // a signal came while the window was being made
         window.close();

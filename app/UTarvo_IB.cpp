@@ -51,6 +51,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
+#include <optional>
 
 namespace {
 
@@ -402,9 +403,11 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     if (!programDirectory.isEmpty())
         state.dataLocation = {};  // a folder given by the caller holds both settings and database
 
-    MainConnectionsAhead::Attached ahead =
-        connections ? connections->take() : MainConnectionsAhead::attachedNow(Settings::current());
-    m_db = std::move(ahead.database);
+    std::optional<MainConnectionsAhead> attachedHere;
+    if (!connections)
+        connections = &attachedHere.emplace(Settings::current(), prepareEngineKeeper, MainConnectionsAhead::Thread::This);
+    MainConnectionsAhead::Database attached = connections->takeDatabase();
+    m_db = std::move(attached.database);
     m_questions = &m_db->questions();
     m_catalogue = &m_db->catalogue();
     questionText->bind(m_questions, QStringLiteral("VOPROS"));
@@ -418,37 +421,42 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     navigator->setDataset(m_questions);
     connect(m_questions, &Dataset::afterScroll, this, &TFTarvoIB::applyPictureRule);
 
-    const bool connected = runStep(this, [&] { openMainConnection(ahead); });
+    const bool connected = runStep(this, [&] { openMainConnection(attached.failure); });
     modeCaption->setText(QStringLiteral("Обучение"));
     state.workMode = WorkMode::Start;
     state.startDate = protocolDate(QDate::currentDate());
     state.currentQuestionTable = defaultTable;
-    if (!connected)
-        return;
-    if (!runStep(this, [this] { countStep(); }))
-        return;
-    if (!runStep(this, [this] { fillThemeList(); }))
-        return;
-    const QSignalBlocker blocker(themeList);
-    themeList->setEditText(defaultTheme);
-    state.currentThemeTitle = defaultTheme;
+    if (connected && runStep(this, [this] { countStep(); }) && runStep(this, [this] { fillThemeList(); })) {
+        const QSignalBlocker blocker(themeList);
+        themeList->setEditText(defaultTheme);
+        state.currentThemeTitle = defaultTheme;
+    }
+    // Attached, and the journal made ready, while the views opened.
+    if (!attached.failure)
+        runStep(this, [&] { takeEngineKeeper(connections->takeKeeper()); });
 }
 
 // A failure of the attaching, wherever it ran, is reported here, at the step that shows it.
-void TFTarvoIB::openMainConnection(MainConnectionsAhead::Attached &ahead)
+void TFTarvoIB::openMainConnection(const std::exception_ptr &attachFailure)
 {
-    if (ahead.databaseFailure)
-        std::rethrow_exception(ahead.databaseFailure);
+    if (attachFailure)
+        std::rethrow_exception(attachFailure);
     m_db->openViews(defaultTable);
-    m_engineKeeper = std::move(ahead.keeper);
-    if (ahead.keeperFailure)
-        std::rethrow_exception(ahead.keeperFailure);
+}
+
+void TFTarvoIB::takeEngineKeeper(MainConnectionsAhead::Keeper keeper)
+{
+    m_engineKeeper = std::move(keeper.keeper);
+    if (keeper.failure)
+        std::rethrow_exception(keeper.failure);
     m_recorder = std::make_unique<ResultRecorder>(*m_engineKeeper);
-    try {
-        m_recorder->prepare();
-    } catch (const DatabaseError &) {
-        // Tried again with every test, which shows the reason; the journal window shows it too.
-    }
+}
+
+void TFTarvoIB::prepareEngineKeeper(Connection &keeper)
+{
+    // A failure is left to the recording of every test, which shows the reason; the journal window
+    // shows it too.
+    ResultRecorder(keeper).prepare();
 }
 
 void TFTarvoIB::fillThemeList()

@@ -40,6 +40,9 @@ public:
     explicit TFTarvoIB(const QString &programDirectory = {}, QWidget *parent = nullptr);
     // In the program's own folder, taking the connections start-up attached ahead.
     explicit TFTarvoIB(MainConnectionsAhead &connections, QWidget *parent = nullptr);
+    // The job of the idle connection once attached: the journal's tables are made or brought up to
+    // date, which at start-up runs on another core while the views open.
+    static void prepareEngineKeeper(Connection &keeper);
     ~TFTarvoIB() override;
 
     MainDatabase &database() const { return *m_db; }
@@ -170,7 +173,8 @@ private:
     void buildMenu();
     TFTarvoIB(const QString &programDirectory, MainConnectionsAhead *connections, QWidget *parent);
     void FormCreate(const QString &programDirectory, MainConnectionsAhead *connections);
-    void openMainConnection(MainConnectionsAhead::Attached &ahead);
+    void openMainConnection(const std::exception_ptr &attachFailure);
+    void takeEngineKeeper(MainConnectionsAhead::Keeper keeper);
     void fillThemeList();
     bool closeOtherWindows();  // false when one of them stays open
 

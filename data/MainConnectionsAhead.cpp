@@ -1,48 +1,53 @@
 #include "data/MainConnectionsAhead.h"
 
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/FirebirdApi.h"
 #include "data/MainDatabase.h"
 #include "data/Settings.h"
 
-MainConnectionsAhead::MainConnectionsAhead(const Settings &settings)
+MainConnectionsAhead::MainConnectionsAhead(const Settings &settings, KeeperJob keeperJob, Thread thread)
+    : m_databaseHandedOver(m_databaseAttached.get_future())
 {
-    // The client library sets the process environment when it first loads; that must not race with
-    // this thread reading it.
-    fb::master();
-    m_attached = unattached(settings);
-    m_attaching = std::async(std::launch::async, [this, settings] { attach(m_attached, settings); });
-}
-
-MainConnectionsAhead::Attached MainConnectionsAhead::attachedNow(const Settings &settings)
-{
-    Attached connections = unattached(settings);
-    attach(connections, settings);
-    return connections;
-}
-
-MainConnectionsAhead::Attached MainConnectionsAhead::unattached(const Settings &settings)
-{
-    Attached connections;
-    connections.database = std::make_unique<MainDatabase>();
-    connections.keeper = std::make_unique<Connection>();
-    connections.keeper->setDatabase(settings.databaseLocation);
-    connections.keeper->setAccount(settings.user, settings.password);
-    return connections;
-}
-
-void MainConnectionsAhead::attach(Attached &connections, const Settings &settings)
-{
-    try {
-        connections.database->attach(settings);
-    } catch (...) {
-        connections.databaseFailure = std::current_exception();
+    // Made here, so that the main database belongs to this thread.
+    m_database.database = std::make_unique<MainDatabase>();
+    m_keeper.keeper = std::make_unique<Connection>();
+    m_keeper.keeper->setDatabase(settings.databaseLocation);
+    m_keeper.keeper->setAccount(settings.user, settings.password);
+    if (thread == Thread::This) {
+        attach(settings, keeperJob);
         return;
     }
+    // The client library sets the process environment when it first loads; that must not race with
+    // the other thread reading it.
+    fb::master();
+    m_attaching = std::async(std::launch::async, [this, settings, keeperJob] { attach(settings, keeperJob); });
+}
+
+void MainConnectionsAhead::attach(const Settings &settings, const KeeperJob &keeperJob)
+{
+    bool attached = false;
     try {
-        connections.keeper->open();
+        m_database.database->attach(settings);
+        attached = true;
     } catch (...) {
-        connections.keeperFailure = std::current_exception();
+        m_database.failure = std::current_exception();
+    }
+    // From here on the database is the taker's; this thread keeps to the idle connection.
+    m_databaseAttached.set_value();
+    if (!attached)
+        return;
+    try {
+        m_keeper.keeper->open();
+    } catch (...) {
+        m_keeper.failure = std::current_exception();
+        return;
+    }
+    if (keeperJob) {
+        try {
+            keeperJob(*m_keeper.keeper);
+        } catch (const DatabaseError &) {
+        }
     }
 }
 
@@ -52,9 +57,16 @@ MainConnectionsAhead::~MainConnectionsAhead()
         m_attaching.wait();
 }
 
-MainConnectionsAhead::Attached MainConnectionsAhead::take()
+MainConnectionsAhead::Database MainConnectionsAhead::takeDatabase()
+{
+    if (m_databaseHandedOver.valid())
+        m_databaseHandedOver.get();
+    return std::move(m_database);
+}
+
+MainConnectionsAhead::Keeper MainConnectionsAhead::takeKeeper()
 {
     if (m_attaching.valid())
         m_attaching.get();
-    return std::move(m_attached);
+    return std::move(m_keeper);
 }

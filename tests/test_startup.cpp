@@ -9,6 +9,7 @@
 #include "data/Schema.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
+#include "journal/JournalSchema.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 
@@ -55,7 +56,7 @@ FirstScreen windowAttachingItself()
 FirstScreen windowAttachedAhead()
 {
     MessageBoxAnswerer answerer;
-    MainConnectionsAhead connections(Settings::current());
+    MainConnectionsAhead connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
     TFTarvoIB window(connections);
     return firstScreen(window, answerer);
 }
@@ -114,25 +115,46 @@ private slots:
         }
     }
 
-    // The connections come attached and usable on this thread; the views are left to the window.
+    // The connections come attached and usable on this thread; the views are left to the window. The
+    // idle connection's job has run by the time it is handed over.
     void handsOverAttachedConnections()
     {
         TestDatabase db(2);
         Settings settings;
         settings.databaseLocation = db.path();
-        MainConnectionsAhead connections(settings);
-        MainConnectionsAhead::Attached attached = connections.take();
-        QVERIFY(!attached.databaseFailure);
-        QVERIFY(!attached.keeperFailure);
+        bool jobRan = false;
+        MainConnectionsAhead connections(settings, [&jobRan](Connection &keeper) { jobRan = keeper.isOpen(); });
+        MainConnectionsAhead::Database attached = connections.takeDatabase();
+        QVERIFY(!attached.failure);
         QVERIFY(attached.database->connection().isOpen());
         QVERIFY(!attached.database->questions().isActive());
-        QVERIFY(attached.keeper->isOpen());
         attached.database->openViews(DefaultQuestionTable);
         QCOMPARE(attached.database->questions().recordCount(), 2);
-        QCOMPARE(countRows(*attached.keeper, DefaultQuestionTable).value, 2);
+
+        MainConnectionsAhead::Keeper keeper = connections.takeKeeper();
+        QVERIFY(!keeper.failure);
+        QVERIFY(jobRan);
+        QCOMPARE(countRows(*keeper.keeper, DefaultQuestionTable).value, 2);
     }
 
-    // A failure crosses to this thread as the same error the main database gives when it opens.
+    // The journal's tables are made on the idle connection while the window opens its views.
+    void mainWindowPreparesTheJournalAhead()
+    {
+        TestDatabase db(1);
+        QVERIFY(!journalTablesExist(db.connection()));
+        db.connection().commit();
+        QVERIFY(settleDataLocation(db.path(), nullptr));
+        {
+            MessageBoxAnswerer answerer;
+            MainConnectionsAhead connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
+            TFTarvoIB window(connections);
+            QVERIFY2(answerer.texts().isEmpty(), qPrintable(answerer.texts().join(u'\n')));
+        }
+        QVERIFY(journalTablesExist(db.connection()));
+    }
+
+    // A failure crosses to this thread as the same error the main database gives when it opens; the
+    // idle connection is then not attached and its job does not run.
     void reportsTheFailureOfOpening()
     {
         QTemporaryDir dir;
@@ -146,17 +168,20 @@ private slots:
         }
         QVERIFY(!expected.isEmpty());
 
-        MainConnectionsAhead connections(settings);
-        MainConnectionsAhead::Attached attached = connections.take();
-        QVERIFY(attached.databaseFailure);
-        QVERIFY(!attached.keeperFailure);
+        bool jobRan = false;
+        MainConnectionsAhead connections(settings, [&jobRan](Connection &) { jobRan = true; });
+        MainConnectionsAhead::Database attached = connections.takeDatabase();
+        QVERIFY(attached.failure);
         QVERIFY(!attached.database->connection().isOpen());
-        QVERIFY(!attached.keeper->isOpen());
         try {
-            std::rethrow_exception(attached.databaseFailure);
+            std::rethrow_exception(attached.failure);
         } catch (const DatabaseError &error) {
             QCOMPARE(error.message(), expected);
         }
+        MainConnectionsAhead::Keeper keeper = connections.takeKeeper();
+        QVERIFY(!keeper.failure);
+        QVERIFY(!keeper.keeper->isOpen());
+        QVERIFY(!jobRan);
     }
 
     // Left untaken (start-up ended early), it waits for the attaching and detaches.
