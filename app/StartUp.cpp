@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <optional>
 
-int runProgram(int &argc, char *argv[], const CommandLine &commandLine, AfterStartUp after)
+int runProgram(int &argc, char *argv[], const CommandLine &commandLine, const std::function<void()> &onceShown)
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.merovalix.Merovalix"));
@@ -63,7 +63,7 @@ int runProgram(int &argc, char *argv[], const CommandLine &commandLine, AfterSta
     }
     watcher.setTarget(&window);
     window.show();
-    if (after == AfterStartUp::Quit)
-        QTimer::singleShot(0, &app, &QApplication::quit);
+    if (onceShown)
+        QTimer::singleShot(0, &app, onceShown);
     return app.exec();
 }

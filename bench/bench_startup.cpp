@@ -1,7 +1,8 @@
 // From the process start to the main window shown on the demo database, against a minimal Qt
 // program that opens one window, attaches to the same database and runs one count. "Shown" is the
-// moment the event loop, idle after the window's show, is left; the time to the process's end, which
-// adds closing the database and tearing the windows down, is given as well.
+// moment the event loop is idle after the window's show: a zero timer posted after the show fires.
+// The time to the process's end, which adds closing the windows and the database, is given as well
+// (Qt closes every window, running its close handlers, before the event loop is left).
 // Usage: bench_startup [RUNS]   (the demo database is made with merovalix-createdb beside it)
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
@@ -28,14 +29,13 @@ qint64 monotonicNanoseconds()
         .count();
 }
 
-// In the measured process: tells the parent, on the one monotonic clock of the machine, when the
-// main window is shown.
-void reportWhenShown()
+// In the measured process: tells the parent, on the one monotonic clock of the machine, that the
+// main window is shown, and ends the program.
+void reportShownAndQuit()
 {
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        std::printf("shown %lld\n", monotonicNanoseconds());
-        std::fflush(stdout);
-    });
+    std::printf("shown %lld\n", monotonicNanoseconds());
+    std::fflush(stdout);
+    QCoreApplication::quit();
 }
 
 // The program's own start-up on the demo database, ending once the main window is on screen.
@@ -44,7 +44,7 @@ int programStartUp(int &argc, char *argv[], const QString &directory)
     blockTerminationSignals();
     CommandLine commandLine;
     commandLine.database = directory + QStringLiteral("/TARVO_IB.GDB");
-    return runProgram(argc, argv, commandLine, AfterStartUp::Quit);
+    return runProgram(argc, argv, commandLine, reportShownAndQuit);
 }
 
 int minimalStartUp(int argc, char *argv[], const QString &directory)
@@ -59,7 +59,7 @@ int minimalStartUp(int argc, char *argv[], const QString &directory)
     connection.open();
     countRows(connection, QStringLiteral("MEROVALIX1"));
     window.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    QTimer::singleShot(0, &app, reportShownAndQuit);
     const int status = app.exec();
     connection.close();
     return status;
@@ -88,8 +88,6 @@ Run run(const QString &mode, const QString &directory)
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3)
-        qAddPreRoutine(reportWhenShown);
     if (argc == 3 && qstrcmp(argv[1], "--program") == 0)
         return programStartUp(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && qstrcmp(argv[1], "--minimal") == 0)
