@@ -431,9 +431,11 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
         themeList->setEditText(defaultTheme);
         state.currentThemeTitle = defaultTheme;
     }
-    // Attached, and the journal made ready, while the views opened.
-    if (!attached.failure)
-        runStep(this, [&] { takeEngineKeeper(connections->takeKeeper()); });
+    if (!attached.failure) {
+        connections->takeKeeper(this, [this](MainConnectionsAhead::Keeper keeper) {
+            runStep(this, [&] { takeEngineKeeper(std::move(keeper)); });
+        });
+    }
 }
 
 // A failure of the attaching, wherever it ran, is reported here, at the step that shows it.

@@ -41,7 +41,7 @@ public:
     // In the program's own folder, taking the connections start-up attached ahead.
     explicit TFTarvoIB(MainConnectionsAhead &connections, QWidget *parent = nullptr);
     // The job of the idle connection once attached: the journal's tables are made or brought up to
-    // date, which at start-up runs on another core while the views open.
+    // date, which at start-up runs on another core while the window is shown.
     static void prepareEngineKeeper(Connection &keeper);
     ~TFTarvoIB() override;
 

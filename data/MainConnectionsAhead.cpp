@@ -6,8 +6,15 @@
 #include "data/MainDatabase.h"
 #include "data/Settings.h"
 
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
 MainConnectionsAhead::MainConnectionsAhead(const Settings &settings, KeeperJob keeperJob, Thread thread)
-    : m_databaseHandedOver(m_databaseAttached.get_future())
+    : m_keeperJob(std::move(keeperJob)),
+      m_thread(thread),
+      m_databaseHandedOver(m_databaseAttached.get_future()),
+      m_keeperDelivery(std::make_unique<QObject>())
 {
     // Made here, so that the main database belongs to this thread.
     m_database.database = std::make_unique<MainDatabase>();
@@ -15,37 +22,46 @@ MainConnectionsAhead::MainConnectionsAhead(const Settings &settings, KeeperJob k
     m_keeper.keeper->setDatabase(settings.databaseLocation);
     m_keeper.keeper->setAccount(settings.user, settings.password);
     if (thread == Thread::This) {
-        attach(settings, keeperJob);
+        attachDatabase(settings);
         return;
     }
     // The client library sets the process environment when it first loads; that must not race with
     // the other thread reading it.
     fb::master();
-    m_attaching = std::async(std::launch::async, [this, settings, keeperJob] { attach(settings, keeperJob); });
+    m_attaching = std::async(std::launch::async, [this, settings, wanted = m_keeperWanted.get_future()]() mutable {
+        attachDatabase(settings);
+        // The idle connection waits for the views: attached meanwhile, it would slow their opening.
+        const KeeperTaker taker = wanted.get();
+        if (!taker)
+            return;
+        attachKeeper();
+        auto keeper = std::make_shared<Keeper>(std::move(m_keeper));
+        QMetaObject::invokeMethod(m_keeperDelivery.get(), [taker, keeper] { taker(std::move(*keeper)); }, Qt::QueuedConnection);
+    });
 }
 
-void MainConnectionsAhead::attach(const Settings &settings, const KeeperJob &keeperJob)
+void MainConnectionsAhead::attachDatabase(const Settings &settings)
 {
-    bool attached = false;
     try {
         m_database.database->attach(settings);
-        attached = true;
     } catch (...) {
         m_database.failure = std::current_exception();
     }
-    // From here on the database is the taker's; this thread keeps to the idle connection.
+    // From here on the database is the taker's.
     m_databaseAttached.set_value();
-    if (!attached)
-        return;
+}
+
+void MainConnectionsAhead::attachKeeper()
+{
     try {
         m_keeper.keeper->open();
     } catch (...) {
         m_keeper.failure = std::current_exception();
         return;
     }
-    if (keeperJob) {
+    if (m_keeperJob) {
         try {
-            keeperJob(*m_keeper.keeper);
+            m_keeperJob(*m_keeper.keeper);
         } catch (const DatabaseError &) {
         }
     }
@@ -53,8 +69,14 @@ void MainConnectionsAhead::attach(const Settings &settings, const KeeperJob &kee
 
 MainConnectionsAhead::~MainConnectionsAhead()
 {
-    if (m_attaching.valid())
-        m_attaching.wait();
+    if (!m_attaching.valid())
+        return;
+    try {
+        m_keeperWanted.set_value({});
+    } catch (const std::future_error &) {
+        // already wanted
+    }
+    m_attaching.wait();
 }
 
 MainConnectionsAhead::Database MainConnectionsAhead::takeDatabase()
@@ -64,9 +86,15 @@ MainConnectionsAhead::Database MainConnectionsAhead::takeDatabase()
     return std::move(m_database);
 }
 
-MainConnectionsAhead::Keeper MainConnectionsAhead::takeKeeper()
+void MainConnectionsAhead::takeKeeper(QObject *context, KeeperTaker taker)
 {
-    if (m_attaching.valid())
-        m_attaching.get();
-    return std::move(m_keeper);
+    if (m_thread == Thread::This) {
+        attachKeeper();
+        taker(std::move(m_keeper));
+        return;
+    }
+    m_keeperWanted.set_value([guard = QPointer<QObject>(context), taker = std::move(taker)](Keeper keeper) {
+        if (guard)
+            taker(std::move(keeper));
+    });
 }

@@ -7,16 +7,18 @@
 
 class Connection;
 class MainDatabase;
+class QObject;
 struct Settings;
 
 // The main window's two connections (its database and the idle one that keeps the engine's file
 // open), attached on another core while the splash is shown and the window is built: the engine's
 // first attachment is the slowest step of start-up. The database is handed over as soon as it is
-// attached; the idle connection is attached, and its job run, while the window opens its views.
+// attached. The idle connection is attached once the window has opened its views, its job is run,
+// and it is handed over after the window is on screen, without holding the window up.
 // Made on the main thread, after the data location is settled; its end waits for the attaching.
 class MainConnectionsAhead {
 public:
-    using KeeperJob = std::function<void(Connection &keeper)>;  // its failure is dropped
+    using KeeperJob = std::function<void(Connection &keeper)>;  // its DatabaseError is dropped
 
     enum class Thread { Another, This };
     explicit MainConnectionsAhead(const Settings &settings, KeeperJob keeperJob = {}, Thread thread = Thread::Another);
@@ -29,19 +31,29 @@ public:
         std::exception_ptr failure;
     };
     struct Keeper {
-        std::unique_ptr<Connection> keeper;  // attached unless failure, or the database failed
+        std::unique_ptr<Connection> keeper;  // attached unless failure
         std::exception_ptr failure;
     };
-    // Each waits for its part of the attaching and hands it over, once.
+    using KeeperTaker = std::function<void(Keeper)>;
+
+    // Waits for the database's attaching and hands it over, once.
     Database takeDatabase();
-    Keeper takeKeeper();
+    // After a database that attached: attaches the idle connection and runs its job, then calls
+    // taker from this thread's event loop (at once, when attaching on this thread). Nothing is
+    // called when context is gone by then.
+    void takeKeeper(QObject *context, KeeperTaker taker);
 
 private:
-    void attach(const Settings &settings, const KeeperJob &keeperJob);
+    void attachDatabase(const Settings &settings);
+    void attachKeeper();
 
     Database m_database;
     Keeper m_keeper;
+    KeeperJob m_keeperJob;
+    Thread m_thread;
     std::promise<void> m_databaseAttached;
     std::future<void> m_databaseHandedOver;
+    std::promise<KeeperTaker> m_keeperWanted;  // an empty taker: not wanted
+    std::unique_ptr<QObject> m_keeperDelivery;  // on this thread, for the handing over
     std::future<void> m_attaching;
 };

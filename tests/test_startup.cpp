@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -116,7 +117,7 @@ private slots:
     }
 
     // The connections come attached and usable on this thread; the views are left to the window. The
-    // idle connection's job has run by the time it is handed over.
+    // idle connection comes from the event loop, its job run.
     void handsOverAttachedConnections()
     {
         TestDatabase db(2);
@@ -131,30 +132,50 @@ private slots:
         attached.database->openViews(DefaultQuestionTable);
         QCOMPARE(attached.database->questions().recordCount(), 2);
 
-        MainConnectionsAhead::Keeper keeper = connections.takeKeeper();
-        QVERIFY(!keeper.failure);
+        QObject context;
+        std::optional<MainConnectionsAhead::Keeper> keeper;
+        connections.takeKeeper(&context, [&keeper](MainConnectionsAhead::Keeper taken) { keeper = std::move(taken); });
+        QVERIFY(!keeper);  // not before the event loop runs
+        QTRY_VERIFY(keeper);
+        QVERIFY(!keeper->failure);
         QVERIFY(jobRan);
-        QCOMPARE(countRows(*keeper.keeper, DefaultQuestionTable).value, 2);
+        QCOMPARE(countRows(*keeper->keeper, DefaultQuestionTable).value, 2);
     }
 
-    // The journal's tables are made on the idle connection while the window opens its views.
+    // When the taker is gone before the idle connection is attached, nothing is handed over and the
+    // connection is let go.
+    void keeperForAGoneTakerIsDropped()
+    {
+        TestDatabase db(1);
+        Settings settings;
+        settings.databaseLocation = db.path();
+        bool taken = false;
+        {
+            MainConnectionsAhead connections(settings);
+            QVERIFY(!connections.takeDatabase().failure);
+            auto context = std::make_unique<QObject>();
+            connections.takeKeeper(context.get(), [&taken](MainConnectionsAhead::Keeper) { taken = true; });
+            context.reset();
+            QTest::qWait(200);
+        }
+        QVERIFY(!taken);
+    }
+
+    // The journal's tables are made on the idle connection after the window is built.
     void mainWindowPreparesTheJournalAhead()
     {
         TestDatabase db(1);
         QVERIFY(!journalTablesExist(db.connection()));
         db.connection().commit();
         QVERIFY(settleDataLocation(db.path(), nullptr));
-        {
-            MessageBoxAnswerer answerer;
-            MainConnectionsAhead connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
-            TFTarvoIB window(connections);
-            QVERIFY2(answerer.texts().isEmpty(), qPrintable(answerer.texts().join(u'\n')));
-        }
-        QVERIFY(journalTablesExist(db.connection()));
+        MessageBoxAnswerer answerer;
+        MainConnectionsAhead connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
+        TFTarvoIB window(connections);
+        QTRY_VERIFY(journalTablesExist(db.connection()));
+        QVERIFY2(answerer.texts().isEmpty(), qPrintable(answerer.texts().join(u'\n')));
     }
 
-    // A failure crosses to this thread as the same error the main database gives when it opens; the
-    // idle connection is then not attached and its job does not run.
+    // A failure crosses to this thread as the same error the main database gives when it opens.
     void reportsTheFailureOfOpening()
     {
         QTemporaryDir dir;
@@ -168,8 +189,7 @@ private slots:
         }
         QVERIFY(!expected.isEmpty());
 
-        bool jobRan = false;
-        MainConnectionsAhead connections(settings, [&jobRan](Connection &) { jobRan = true; });
+        MainConnectionsAhead connections(settings);
         MainConnectionsAhead::Database attached = connections.takeDatabase();
         QVERIFY(attached.failure);
         QVERIFY(!attached.database->connection().isOpen());
@@ -178,10 +198,6 @@ private slots:
         } catch (const DatabaseError &error) {
             QCOMPARE(error.message(), expected);
         }
-        MainConnectionsAhead::Keeper keeper = connections.takeKeeper();
-        QVERIFY(!keeper.failure);
-        QVERIFY(!keeper.keeper->isOpen());
-        QVERIFY(!jobRan);
     }
 
     // Left untaken (start-up ended early), it waits for the attaching and detaches.
