@@ -52,6 +52,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -431,11 +432,28 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
         themeList->setEditText(defaultTheme);
         state.currentThemeTitle = defaultTheme;
     }
-    if (!attached.failure) {
-        connections->takeKeeper(this, [this](MainConnectionsAhead::Keeper keeper) {
-            runStep(this, [&] { takeEngineKeeper(std::move(keeper)); });
-        });
-    }
+    if (attached.failure)
+        return;
+    if (attachedHere)
+        takeEngineKeeperFrom(*connections);
+    else
+        m_keeperAhead = connections;  // once the window is shown
+}
+
+void TFTarvoIB::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The idle connection is attached, and the journal checked, after the window is on screen:
+    // meanwhile they would only slow its appearing.
+    if (MainConnectionsAhead *connections = std::exchange(m_keeperAhead, nullptr))
+        QTimer::singleShot(0, this, [this, connections] { takeEngineKeeperFrom(*connections); });
+}
+
+void TFTarvoIB::takeEngineKeeperFrom(MainConnectionsAhead &connections)
+{
+    connections.takeKeeper(this, [this](MainConnectionsAhead::Keeper keeper) {
+        runStep(this, [&] { takeEngineKeeper(std::move(keeper)); });
+    });
 }
 
 // A failure of the attaching, wherever it ran, is reported here, at the step that shows it.

@@ -167,6 +167,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildLayout();
@@ -174,6 +175,7 @@ private:
     TFTarvoIB(const QString &programDirectory, MainConnectionsAhead *connections, QWidget *parent);
     void FormCreate(const QString &programDirectory, MainConnectionsAhead *connections);
     void openMainConnection(const std::exception_ptr &attachFailure);
+    void takeEngineKeeperFrom(MainConnectionsAhead &connections);
     void takeEngineKeeper(MainConnectionsAhead::Keeper keeper);
     void fillThemeList();
     bool closeOtherWindows();  // false when one of them stays open
@@ -182,6 +184,7 @@ private:
     // An idle attachment that keeps the database open in the embedded engine, which otherwise
     // closes the file with its last attachment: the theme selection reconnects on every keystroke.
     std::unique_ptr<Connection> m_engineKeeper;
+    MainConnectionsAhead *m_keeperAhead = nullptr;  // the idle connection still to take
     std::unique_ptr<ResultRecorder> m_recorder;  // writes every test into the results journal
     Dataset *m_questions = nullptr;
     Dataset *m_catalogue = nullptr;

@@ -30,7 +30,7 @@ MainConnectionsAhead::MainConnectionsAhead(const Settings &settings, KeeperJob k
     fb::master();
     m_attaching = std::async(std::launch::async, [this, settings, wanted = m_keeperWanted.get_future()]() mutable {
         attachDatabase(settings);
-        // The idle connection waits for the views: attached meanwhile, it would slow their opening.
+        // The idle connection waits until it is asked for: attached meanwhile, it would slow the window.
         const KeeperTaker taker = wanted.get();
         if (!taker)
             return;

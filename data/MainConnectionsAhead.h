@@ -13,8 +13,8 @@ struct Settings;
 // The main window's two connections (its database and the idle one that keeps the engine's file
 // open), attached on another core while the splash is shown and the window is built: the engine's
 // first attachment is the slowest step of start-up. The database is handed over as soon as it is
-// attached. The idle connection is attached once the window has opened its views, its job is run,
-// and it is handed over after the window is on screen, without holding the window up.
+// attached. The idle connection is attached only when asked for (the window asks once it is on
+// screen), its job is run, and it is handed over from the event loop, without holding the window up.
 // Made on the main thread, after the data location is settled; its end waits for the attaching.
 class MainConnectionsAhead {
 public:

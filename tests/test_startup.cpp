@@ -161,8 +161,8 @@ private slots:
         QVERIFY(!taken);
     }
 
-    // The journal's tables are made on the idle connection after the window is built.
-    void mainWindowPreparesTheJournalAhead()
+    // The idle connection, and with it the journal's tables, come once the window is shown.
+    void mainWindowTakesTheIdleConnectionOnceShown()
     {
         TestDatabase db(1);
         QVERIFY(!journalTablesExist(db.connection()));
@@ -171,6 +171,9 @@ private slots:
         MessageBoxAnswerer answerer;
         MainConnectionsAhead connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
         TFTarvoIB window(connections);
+        QTest::qWait(100);
+        QVERIFY(!journalTablesExist(db.connection()));
+        window.show();
         QTRY_VERIFY(journalTablesExist(db.connection()));
         QVERIFY2(answerer.texts().isEmpty(), qPrintable(answerer.texts().join(u'\n')));
     }
