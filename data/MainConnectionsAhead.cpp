@@ -71,11 +71,8 @@ MainConnectionsAhead::~MainConnectionsAhead()
 {
     if (!m_attaching.valid())
         return;
-    try {
+    if (!m_keeperAsked)
         m_keeperWanted.set_value({});
-    } catch (const std::future_error &) {
-        // already wanted
-    }
     m_attaching.wait();
 }
 
@@ -93,6 +90,7 @@ void MainConnectionsAhead::takeKeeper(QObject *context, KeeperTaker taker)
         taker(std::move(m_keeper));
         return;
     }
+    m_keeperAsked = true;
     m_keeperWanted.set_value([guard = QPointer<QObject>(context), taker = std::move(taker)](Keeper keeper) {
         if (guard)
             taker(std::move(keeper));

@@ -54,6 +54,7 @@ private:
     std::promise<void> m_databaseAttached;
     std::future<void> m_databaseHandedOver;
     std::promise<KeeperTaker> m_keeperWanted;  // an empty taker: not wanted
+    bool m_keeperAsked = false;
     std::unique_ptr<QObject> m_keeperDelivery;  // on this thread, for the handing over
     std::future<void> m_attaching;
 };
