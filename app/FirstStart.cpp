@@ -14,6 +14,15 @@ bool firstStartNeeded(const DataLocation &location, const Settings &settings)
         && !QFileInfo::exists(settings.databaseLocation);
 }
 
+QString browseStartPath(const QString &path)
+{
+    const QFileInfo file(path);
+    QDir folder = file.absoluteDir();
+    while (!folder.exists() && !folder.isRoot())
+        folder.setPath(QFileInfo(folder.path()).path());
+    return folder.filePath(file.fileName());
+}
+
 QString firstStartProblem(const FirstStartChoice &choice)
 {
     const QString path = choice.path.trimmed();

@@ -21,6 +21,11 @@ struct FirstStartChoice {
 // Why the choice cannot be carried out, in Russian; empty when it can.
 QString firstStartProblem(const FirstStartChoice &choice);
 
+// Where the file dialog of "Обзор…" starts for a path: the path itself when its folder exists, else
+// the same file name in the nearest folder above that exists (the proposed folder is made only once
+// the user has chosen).
+QString browseStartPath(const QString &path);
+
 // Creates the new database (and its folder) or takes the existing one, then writes its location into
 // the settings file. Throws DatabaseError when the database cannot be made. Returns false when the
 // settings file could not be written; the location then holds for this run only.

@@ -127,7 +127,7 @@ void FirstStartDialog::choiceChanged()
 
 void FirstStartDialog::BrowseClick()
 {
-    const QString start = pathEdit->text().trimmed().isEmpty() ? m_proposedPath : choice().path;
+    const QString start = browseStartPath(pathEdit->text().trimmed().isEmpty() ? m_proposedPath : choice().path);
     const QString chosen = existingChoice->isChecked()
         ? QFileDialog::getOpenFileName(this, QStringLiteral("Открыть базу данных"), start, DatabaseFilter)
         : QFileDialog::getSaveFileName(this, QStringLiteral("Новая база данных"), start, DatabaseFilter, nullptr,

@@ -162,6 +162,23 @@ private slots:
         QCOMPARE(absoluteDatabaseArgument(QStringLiteral("/srv/x.gdb")), QStringLiteral("/srv/x.gdb"));
     }
 
+    void browseStartsInAFolderThatExists_data()
+    {
+        QTest::addColumn<QString>("path");  // "@" stands for the temporary folder
+        QTest::addColumn<QString>("start");
+        QTest::newRow("folder exists") << "@/TARVO_IB.GDB" << "@/TARVO_IB.GDB";
+        QTest::newRow("proposed folder not made yet") << "@/merovalix/TARVO_IB.GDB" << "@/TARVO_IB.GDB";
+        QTest::newRow("several levels missing") << "@/a/b/c/Учебная база.gdb" << "@/Учебная база.gdb";
+    }
+    void browseStartsInAFolderThatExists()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, start);
+        QTemporaryDir dir;
+        QCOMPARE(browseStartPath(path.replace(u'@', dir.path())), start.replace(u'@', dir.path()));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("merovalix"))));
+    }
+
     void choiceProblems_data()
     {
         QTest::addColumn<int>("kind");
