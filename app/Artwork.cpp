@@ -104,12 +104,16 @@ void relayCase(QPainter &p, const QRectF &r, int kind)
 void paintPhasorPicture(QPainter &p, const QRectF &area)
 {
     p.save();
+    p.setBrush(Qt::NoBrush);  // the circles are outlines, whatever the caller's painter holds
     p.translate(area.topLeft());
     const QSizeF size = area.size();
     p.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient background(QPointF(size.width() / 2.0, size.height() / 2.0), qMax(size.width(), size.height()) * 0.7);
-    background.setColorAt(0, QColor(28, 42, 86));
+    // Lighter across the middle. A vertical gradient is filled a line at a time; a radial one is
+    // worked out pixel by pixel on a second thread, while the engine's first attachment needs the CPU.
+    QLinearGradient background(0, 0, 0, size.height());
+    background.setColorAt(0, QColor(8, 14, 38));
+    background.setColorAt(0.5, QColor(28, 42, 86));
     background.setColorAt(1, QColor(8, 14, 38));
     p.fillRect(QRectF(QPointF(0, 0), size), background);
 

@@ -1,3 +1,4 @@
+#include "app/Artwork.h"
 #include "app/UTarvo_IB.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
@@ -93,6 +95,27 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { resetProgramState(); }
+
+    // The phasor picture comes out the same whatever the caller's painter holds: the welcome picture
+    // draws it inside its own drawing, with a brush set.
+    void phasorPictureIgnoresThePaintersState()
+    {
+        QImage clean(200, 160, QImage::Format_RGB32), inherited(200, 160, QImage::Format_RGB32);
+        clean.fill(Qt::white);
+        inherited.fill(Qt::white);
+        const QRectF area(10, 10, 180, 140);
+        {
+            QPainter p(&clean);
+            paintPhasorPicture(p, area);
+        }
+        {
+            QPainter p(&inherited);
+            p.setBrush(QColor(64, 66, 72));
+            p.setPen(QPen(Qt::green, 5));
+            paintPhasorPicture(p, area);
+        }
+        QCOMPARE(inherited, clean);
+    }
 
     void startUpShowsTheDefaultThemeAndCount()
     {
