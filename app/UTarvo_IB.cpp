@@ -74,17 +74,6 @@ QFont captionFont(int pixels)
     return font;
 }
 
-// Active and inactive only: a disabled control keeps the platform's grey.
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, colour);
-        palette.setColor(group, QPalette::ButtonText, colour);
-    }
-    widget->setPalette(palette);
-}
-
 QLineEdit *readOnlyBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);

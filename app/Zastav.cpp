@@ -1,6 +1,7 @@
 #include "app/Zastav.h"
 
 #include "app/Artwork.h"
+#include "widgets/FormStyle.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -10,13 +11,6 @@
 #include <QScreen>
 
 namespace {
-
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 // The title: navy over a grey shadow.
 class ShadowTitle : public QWidget {

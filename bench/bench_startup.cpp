@@ -54,8 +54,7 @@ int minimalStartUp(int argc, char *argv[], const QString &directory)
     window.resize(400, 300);
     const Settings settings = Settings::load(directory + u'/');
     Connection connection;
-    connection.setDatabase(settings.databaseLocation);
-    connection.setAccount(settings.user, settings.password);
+    setLocationAndAccount(connection, settings);
     connection.open();
     countRows(connection, QStringLiteral("MEROVALIX1"));
     window.show();

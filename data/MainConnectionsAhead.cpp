@@ -12,15 +12,13 @@
 
 MainConnectionsAhead::MainConnectionsAhead(const Settings &settings, KeeperJob keeperJob, Thread thread)
     : m_keeperJob(std::move(keeperJob)),
-      m_thread(thread),
       m_databaseHandedOver(m_databaseAttached.get_future()),
       m_keeperDelivery(std::make_unique<QObject>())
 {
     // Made here, so that the main database belongs to this thread.
     m_database.database = std::make_unique<MainDatabase>();
     m_keeper.keeper = std::make_unique<Connection>();
-    m_keeper.keeper->setDatabase(settings.databaseLocation);
-    m_keeper.keeper->setAccount(settings.user, settings.password);
+    setLocationAndAccount(*m_keeper.keeper, settings);
     if (thread == Thread::This) {
         attachDatabase(settings);
         return;
@@ -85,7 +83,7 @@ MainConnectionsAhead::Database MainConnectionsAhead::takeDatabase()
 
 void MainConnectionsAhead::takeKeeper(QObject *context, KeeperTaker taker)
 {
-    if (m_thread == Thread::This) {
+    if (!m_attaching.valid()) {  // attaching on this thread
         attachKeeper();
         taker(std::move(m_keeper));
         return;

@@ -50,7 +50,6 @@ private:
     Database m_database;
     Keeper m_keeper;
     KeeperJob m_keeperJob;
-    Thread m_thread;
     std::promise<void> m_databaseAttached;
     std::future<void> m_databaseHandedOver;
     std::promise<KeeperTaker> m_keeperWanted;  // an empty taker: not wanted

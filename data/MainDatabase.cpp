@@ -24,8 +24,7 @@ void MainDatabase::open(const Settings &settings, const QString &questionTable)
 void MainDatabase::attach(const Settings &settings)
 {
     m_connection.close();
-    m_connection.setDatabase(settings.databaseLocation);
-    m_connection.setAccount(settings.user, settings.password);
+    setLocationAndAccount(m_connection, settings);
     m_connection.open();
 }
 

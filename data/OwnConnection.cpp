@@ -6,8 +6,7 @@ std::unique_ptr<Connection> openOwnConnection(Connection::TransactionKind kind)
 {
     const Settings settings = Settings::current();
     auto connection = std::make_unique<Connection>();
-    connection->setDatabase(settings.databaseLocation);
-    connection->setAccount(settings.user, settings.password);
+    setLocationAndAccount(*connection, settings);
     connection->setTransactionKind(kind);
     connection->setCommitWhenLastDatasetCloses(false);
     connection->open();

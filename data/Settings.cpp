@@ -1,5 +1,6 @@
 #include "data/Settings.h"
 
+#include "data/Connection.h"
 #include "data/DataLocation.h"
 #include "data/ProgramState.h"
 
@@ -22,6 +23,12 @@ QString resolvedLocation(const QString &location, const QDir &dataDir)
 bool isServerLocation(const QString &location)
 {
     return !QDir::isAbsolutePath(location) && location.contains(u':');
+}
+
+void setLocationAndAccount(Connection &connection, const Settings &settings)
+{
+    connection.setDatabase(settings.databaseLocation);
+    connection.setAccount(settings.user, settings.password);
 }
 
 Settings Settings::load(const DataLocation &location)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Connection;
 struct DataLocation;
 
 inline const QString SettingsFileName = QStringLiteral("merovalix.ini");
@@ -27,6 +28,9 @@ struct Settings {
 
 // host:path names a database on a server; anything else is a file of the embedded engine.
 bool isServerLocation(const QString &location);
+
+// Points the connection at the settings' database, with their account.
+void setLocationAndAccount(Connection &connection, const Settings &settings);
 
 // Writes the database location into the settings file, making its folder when needed. Returns
 // whether the file now holds it.

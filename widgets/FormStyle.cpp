@@ -18,6 +18,16 @@ void applyFormStyle(QWidget *form)
     form->setPalette(palette);
 }
 
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, colour);
+        palette.setColor(group, QPalette::ButtonText, colour);
+    }
+    widget->setPalette(palette);
+}
+
 void centreOnScreen(QWidget *form)
 {
     const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
