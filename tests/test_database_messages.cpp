@@ -156,6 +156,8 @@ private slots:
                                                << "Нет доступа к файлу базы данных" << Cause::Other;
         QTest::newRow("wrong account") << QList<long>{isc_login} << 0 << "Сервер базы данных отклонил имя пользователя"
                                        << Cause::Other;
+        QTest::newRow("not a server it can speak to") << QList<long>{isc_connect_reject} << 0
+                                                      << "Сервер базы данных отказал в соединении" << Cause::Other;
         QTest::newRow("no rights") << QList<long>{isc_no_priv} << 0 << "Нет прав" << Cause::Other;
         QTest::newRow("lock conflict") << QList<long>{isc_lock_conflict, isc_update_conflict} << 0
                                        << "Эту запись сейчас изменяет другое рабочее место" << Cause::ConcurrentChange;
