@@ -1,10 +1,12 @@
 #include "admin/Parol.h"
 
+#include "admin/EditorAccount.h"
 #include "admin/PasswordHash.h"
 #include "data/Dataset.h"
 #include "data/DatabaseError.h"
 #include "data/OwnConnection.h"
 #include "data/ProgramState.h"
+#include "data/Settings.h"
 #include "widgets/ErrorBox.h"
 
 #include <QCheckBox>
@@ -99,19 +101,24 @@ bool TPasswordDlg::ask(QWidget *parent)
 
 void TPasswordDlg::FormCreate()
 {
-    runStep(parentWidget(), [this] {
-        m_connection = openOwnConnection(Connection::TransactionKind::ServerDefault);
-        m_passwords = new Dataset(*m_connection, this);
-        m_passwords->setTableName(QStringLiteral("PSWRD"));
-        m_passwords->open();
-    });
+    const bool unlockedBefore = programState().editingUnlocked;
+    programState().lockEditing();
+    m_seat = Settings::current();
+    // A classroom seat may not read the password table: the server judges the password instead.
+    if (!m_seat.editsThroughServerAccount()) {
+        runStep(parentWidget(), [this] {
+            m_connection = openOwnConnection(Connection::TransactionKind::ServerDefault);
+            m_passwords = new Dataset(*m_connection, this);
+            m_passwords->setTableName(QStringLiteral("PSWRD"));
+            m_passwords->open();
+        });
+    }
     CheckBox1->setChecked(false);
-    if (!programState().editingUnlocked)
+    if (!unlockedBefore)
         Label1->setText(QStringLiteral("Ведите пароль:"));
     Password->clear();
     Password->setFocus();
     m_confirmed = false;
-    programState().editingUnlocked = false;
 }
 
 QString TPasswordDlg::storedPassword() const
@@ -136,24 +143,49 @@ void TPasswordDlg::storeNewPassword(const QString &candidate)
 
 void TPasswordDlg::OKBtnClick()
 {
-    const QString candidate = passwordCandidate(Password->text());
+    const QString typed = Password->text();
+    const QString candidate = passwordCandidate(typed);
     if (CheckBox1->isChecked() && m_confirmed) {
+        if (m_seat.editsThroughServerAccount()) {
+            QString refusal;
+            if (!runStep(this, [&] { refusal = changeEditorPassword(Settings::current(), typed); }))
+                return;
+            if (!refusal.isEmpty()) {
+                showMessage(this, refusal);
+                return;
+            }
+            programState().editorPassword = typed;
+            accept();
+            return;
+        }
         if (runStep(this, [&] { storeNewPassword(candidate); }))
             accept();
         return;
     }
     if (programState().editingUnlocked)
         return;
-    QString stored;
-    if (!runStep(this, [&] { stored = storedPassword(); }))
-        return;
-    if (stored.isEmpty() || !passwordMatches(stored, candidate)) {
+    bool accepted = false;
+    if (m_seat.editsThroughServerAccount()) {
+        if (!runStep(this, [&] { accepted = editorAccepts(m_seat, typed); }))
+            return;
+    } else {
+        QString stored;
+        if (!runStep(this, [&] { stored = storedPassword(); }))
+            return;
+        accepted = !stored.isEmpty() && passwordMatches(stored, candidate);
+        // A clear value of an older version works once: it is replaced by its hash at once.
+        if (accepted && !isPasswordHash(stored) && !runStep(this, [&] { storeNewPassword(candidate); }))
+            return;
+    }
+    if (!accepted) {
         showMessage(this, wrongPasswordMessage());
         Password->clear();
         reject();
         return;
     }
     programState().editingUnlocked = true;
+    if (m_seat.editsThroughServerAccount())
+        programState().editorPassword = typed;
     m_confirmed = true;
     if (!CheckBox1->isChecked()) {
         accept();
@@ -166,7 +198,7 @@ void TPasswordDlg::OKBtnClick()
 
 void TPasswordDlg::CancelBtnClick()
 {
-    programState().editingUnlocked = false;
+    programState().lockEditing();
     reject();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Settings.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -46,6 +48,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     Dataset *m_passwords = nullptr;
     bool m_confirmed = false;
+    Settings m_seat;  // the settings as the dialog opened, with editing locked
 };
 
 // The message of a wrong password, blanks as the program always showed it.

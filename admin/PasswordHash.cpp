@@ -63,6 +63,11 @@ bool hasHashForm(const QString &value)
 
 }  // namespace
 
+bool isPasswordHash(const QString &storedValue)
+{
+    return hasHashForm(storedValue);
+}
+
 QString passwordStoredForm(const QString &candidate)
 {
     QByteArray salt(saltBytes, Qt::Uninitialized);
@@ -77,7 +82,7 @@ bool passwordMatches(const QString &storedValue, const QString &candidate)
 {
     if (storedValue.isEmpty())
         return false;
-    if (hasHashForm(storedValue)) {
+    if (isPasswordHash(storedValue)) {
         // A value of hash form is only ever a hash: otherwise whoever reads it could type it in.
         const QByteArray salt = QByteArray::fromBase64(storedValue.mid(1, saltChars).toLatin1(), base64Options);
         const QByteArray expected = QByteArray::fromBase64(storedValue.right(digestChars).toLatin1(), base64Options);

@@ -10,5 +10,8 @@ QString passwordStoredForm(const QString &candidate);
 // the candidate itself. Constant-time comparison.
 bool passwordMatches(const QString &storedValue, const QString &candidate);
 
+// Whether a stored value has the hash form; anything else is a clear value of an older version.
+bool isPasswordHash(const QString &storedValue);
+
 // The typed text followed by the suffix of the settings ("517093" unless the installation sets another).
 QString passwordCandidate(const QString &typedText);

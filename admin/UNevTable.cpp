@@ -178,6 +178,7 @@ void TFNevTable::BitBtn1Click()
 void TFNevTable::BitBtn2Click()
 {
     TPasswordDlg::ask(this);
+    emit accessChanged();
     enableEditing();
 }
 

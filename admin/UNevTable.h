@@ -23,6 +23,10 @@ public:
     void BitBtn3Click();  // "Создать"
     void BitBtn4Click();  // "Удалить"
 
+signals:
+    // After "Допуск": the owner may have to attach its views with the account editing now uses.
+    void accessChanged();
+
 private:
     void buildLayout();
     void enableEditing();

@@ -16,6 +16,7 @@
 #include "widgets/DataControls.h"
 #include "widgets/ErrorBox.h"
 
+#include <QUuid>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -231,8 +232,9 @@ void TFTarvoIB::recordRun(const QString &status)
             asked.questionId = m_questions->data(m_questions->index(row, idColumn)).toString();
             questions << asked;
         }
-        TestResult result = resultOfRun(testRecord(), programState().startDate, status,
-                                        QDateTime::currentDateTime(), questions);
+        // The server's clock gives the end.
+        TestResult result = resultOfRun(testRecord(), programState().startDate, status, QDateTime(), questions);
+        result.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
         if (!m_recorder)
             throw DatabaseError(QStringLiteral("Нет соединения с базой данных."));
         m_recorder->record(result);

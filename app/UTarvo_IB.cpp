@@ -500,8 +500,10 @@ void TFTarvoIB::lockStep()
     if (!programState().editingUnlocked)
         return;
     m_db->postPendingEdits();
+    programState().lockEditing();
+    // On a classroom seat the views go back to the seat's own account.
+    m_db->followAccount(Settings::current());
     setViewsReadOnly(true);
-    programState().editingUnlocked = false;
     // The journal shows every participant's results; it does not stay open for the next one.
     for (TFZhurnal *journal : findChildren<TFZhurnal *>())
         journal->close();
@@ -520,8 +522,15 @@ void TFTarvoIB::editingDisplay()
 bool TFTarvoIB::passwordCheck()
 {
     if (!programState().editingUnlocked)
-        TPasswordDlg::ask(this);
+        askPassword();
     return programState().editingUnlocked;
+}
+
+void TFTarvoIB::askPassword()
+{
+    TPasswordDlg::ask(this);
+    if (m_db)
+        runStep(this, [this] { m_db->followAccount(Settings::current()); });
 }
 
 bool TFTarvoIB::postPendingQuestion()
@@ -727,7 +736,7 @@ void TFTarvoIB::exitCommand()
 
 void TFTarvoIB::databaseAccessCommand()
 {
-    TPasswordDlg::ask(this);
+    askPassword();
 }
 
 void TFTarvoIB::editTipsCommand()
@@ -759,7 +768,10 @@ void TFTarvoIB::themesCommand()
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
     passwordCheck();
-    (new TFNevTable(m_db->connection(), m_db->catalogue(), &m_db->questions(), this))->show();
+    auto *themes = new TFNevTable(m_db->connection(), m_db->catalogue(), &m_db->questions(), this);
+    connect(themes, &TFNevTable::accessChanged, this,
+            [this] { runStep(this, [this] { m_db->followAccount(Settings::current()); }); });
+    themes->show();
 }
 
 void TFTarvoIB::questionEditingCommand()
@@ -767,7 +779,7 @@ void TFTarvoIB::questionEditingCommand()
     if (!mayLeaveTest() || !postPendingQuestion())
         return;
     if (!programState().editingUnlocked)
-        TPasswordDlg::ask(this);
+        askPassword();
     programState().workMode = WorkMode::Start;
     if (programState().editingUnlocked) {
         if (!runStep(this, [this] { setViewsReadOnly(false); }))

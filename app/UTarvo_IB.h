@@ -55,6 +55,7 @@ public:
     void countStep();         // count the current question table into the count box
     void editingDisplay();
     bool passwordCheck();     // asks for the password while editing is locked; returns the flag
+    void askPassword();       // the password dialog, then the views on the account it leaves
     void setViewsReadOnly(bool readOnly);
     void removeQuestionSelection();
     // Posts a pending question edit (as a move would) before a command reopens the question view;

@@ -38,7 +38,8 @@ QByteArray physicalLocation(const QString &location)
     return QFileInfo(location).absoluteFilePath().toUtf8();
 }
 
-QByteArray dpb(IUtil *util, const QString &location, const QString &user, const QString &password, bool forCreate)
+QByteArray dpb(IUtil *util, const QString &location, const QString &user, const QString &password,
+               const QString &role, bool forCreate)
 {
     fb::Status status;
     IXpbBuilder *builder = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
@@ -47,6 +48,8 @@ QByteArray dpb(IUtil *util, const QString &location, const QString &user, const 
         builder->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
     if (!password.isEmpty())
         builder->insertString(&status, isc_dpb_password, password.toUtf8().constData());
+    if (!role.isEmpty())
+        builder->insertString(&status, isc_dpb_sql_role_name, role.toUtf8().constData());
     builder->insertString(&status, isc_dpb_lc_ctype, "WIN1251");
     builder->insertInt(&status, isc_dpb_sql_dialect, 3);
     // A file path never falls back to a server on this machine, and a server location never
@@ -69,12 +72,13 @@ DatabaseError notConnected()
 }
 
 // Attaches to the database or creates it; the dispatcher is released either way.
-IAttachment *attachOrCreate(const QString &location, const QString &user, const QString &password, bool create)
+IAttachment *attachOrCreate(const QString &location, const QString &user, const QString &password,
+                            const QString &role, bool create)
 {
     IAttachment *attachment = nullptr;
     fb::guarded([&] {
         fb::Status status;
-        const QByteArray parameters = dpb(fb::util(), location, user, password, create);
+        const QByteArray parameters = dpb(fb::util(), location, user, password, role, create);
         const QByteArray path = physicalLocation(location);
         const auto length = unsigned(parameters.size());
         const auto *bytes = reinterpret_cast<const unsigned char *>(parameters.constData());
@@ -124,7 +128,7 @@ void Connection::open()
         return;
     if (m_database.isEmpty())
         throw DatabaseError(QStringLiteral("Не указано расположение базы данных."));
-    d->attachment = attachOrCreate(m_database, m_user, m_password, false);
+    d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, false);
 }
 
 void Connection::create()
@@ -133,7 +137,7 @@ void Connection::create()
         throw DatabaseError(QStringLiteral("Соединение уже открыто; новую базу данных создать нельзя."));
     if (m_database.isEmpty())
         throw DatabaseError(QStringLiteral("Не указано расположение базы данных."));
-    d->attachment = attachOrCreate(m_database, m_user, m_password, true);
+    d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, true);
 }
 
 void Connection::close()

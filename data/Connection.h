@@ -22,6 +22,9 @@ public:
     void setDatabase(const QString &location);  // file path or host:path
     QString database() const { return m_database; }
     void setAccount(const QString &user, const QString &password);
+    void setRole(const QString &role) { m_role = role; }  // empty: no role
+    QString user() const { return m_user; }
+    QString role() const { return m_role; }
     void setTransactionKind(TransactionKind kind) { m_kind = kind; }
     // The transaction commits by itself when the last dataset using it closes.
     void setCommitWhenLastDatasetCloses(bool on) { m_commitOnLastClose = on; }
@@ -67,7 +70,7 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
     QString m_database;
-    QString m_user, m_password;
+    QString m_user, m_password, m_role;
     TransactionKind m_kind = TransactionKind::ReadCommittedNowait;
     bool m_commitOnLastClose = false;
     int m_commitHolds = 0;

@@ -13,6 +13,8 @@ public:
         Other,
         ConcurrentChange,  // another seat holds or has just changed the rows: repeating may succeed
         DuplicateKey,      // a unique key already holds the value, perhaps another seat's new row
+        AccountRefused,    // the server does not know the user name or the password
+        MissingFile,       // no database file at the location
     };
 
     explicit DatabaseError(QString message, QString details = {}, Cause cause = Cause::Other);

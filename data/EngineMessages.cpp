@@ -1,5 +1,6 @@
 #include "data/EngineMessages.h"
 
+#include <QHash>
 #include <cerrno>
 #include <ibase.h>
 
@@ -28,7 +29,6 @@ const Rule rules[] = {
     {isc_bad_db_format, "Файл не является базой данных программы (это не база данных Firebird или она повреждена)."},
     {isc_read_only_database, "База данных доступна только для чтения: изменения записать нельзя."},
     {isc_read_only_trans, "База данных доступна только для чтения: изменения записать нельзя."},
-    {isc_no_priv, "Нет прав на это действие с базой данных."},
     {isc_update_conflict, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
     {isc_lock_conflict, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
     {isc_deadlock, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
@@ -45,6 +45,43 @@ const Rule rules[] = {
 bool reported(const EngineFailure &failure, long code)
 {
     return failure.codes.contains(code);
+}
+
+// "no permission for SELECT access to TABLE REZULTAT" names the action, the kind and the object.
+QString refusedRightMessage(const EngineFailure &failure)
+{
+    const qsizetype at = failure.codes.indexOf(isc_no_priv);
+    const QStringList &texts = failure.arguments;
+    const qsizetype first = at >= 0 && at < failure.firstArgument.size() ? failure.firstArgument.at(at) : -1;
+    if (first < 0 || first + 3 > texts.size())
+        return QStringLiteral("Нет прав на это действие с базой данных.");
+    static const QHash<QString, QString> actions = {
+        {QStringLiteral("SELECT"), QStringLiteral("чтение")},
+        {QStringLiteral("INSERT"), QStringLiteral("добавление записей")},
+        {QStringLiteral("UPDATE"), QStringLiteral("изменение записей")},
+        {QStringLiteral("DELETE"), QStringLiteral("удаление записей")},
+        {QStringLiteral("EXECUTE"), QStringLiteral("выполнение")},
+        {QStringLiteral("REFERENCES"), QStringLiteral("ссылки на записи")},
+        {QStringLiteral("DROP"), QStringLiteral("удаление")},
+        {QStringLiteral("ALTER"), QStringLiteral("изменение")},
+        {QStringLiteral("CREATE"), QStringLiteral("создание")},
+    };
+    static const QHash<QString, QString> kinds = {
+        {QStringLiteral("TABLE"), QStringLiteral("таблица")},
+        {QStringLiteral("VIEW"), QStringLiteral("представление")},
+        {QStringLiteral("PROCEDURE"), QStringLiteral("процедура")},
+        {QStringLiteral("DATABASE"), QStringLiteral("база данных")},
+        {QStringLiteral("COLUMN"), QStringLiteral("поле")},
+    };
+    const QString action = texts.at(first).trimmed();
+    const QString kind = texts.at(first + 1).trimmed();
+    const QString object = texts.at(first + 2).trimmed();
+    QString what = actions.value(action, action);
+    what += QStringLiteral("; объект: ") + kinds.value(kind, kind);
+    if (!object.isEmpty())
+        what += QStringLiteral(" «%1»").arg(object);
+    return QStringLiteral("Нет прав на это действие с базой данных (%1). "
+                          "Учётной записи сервера, с которой работает программа, это не разрешено.").arg(what);
 }
 
 QString fileMessage(const EngineFailure &failure)
@@ -74,6 +111,11 @@ QString fileMessage(const EngineFailure &failure)
 
 QString russianEngineMessage(const EngineFailure &failure)
 {
+    if (reported(failure, isc_no_priv))
+        return refusedRightMessage(failure);
+    if (reported(failure, isc_dyn_no_priv))
+        return QStringLiteral("Нет прав на изменение структуры базы данных (создание, изменение или удаление таблиц "
+                              "и других объектов). Учётной записи сервера, с которой работает программа, это не разрешено.");
     for (const Rule &rule : rules) {
         if (reported(failure, rule.code))
             return QString::fromUtf8(rule.message);
@@ -91,5 +133,12 @@ DatabaseError::Cause causeOf(const EngineFailure &failure)
     }
     if (reported(failure, isc_unique_key_violation) || reported(failure, isc_no_dup))
         return DatabaseError::Cause::DuplicateKey;
+    if (reported(failure, isc_login))
+        return DatabaseError::Cause::AccountRefused;
+    // A server does not pass the system's error number on; its failure to open says enough.
+    if (reported(failure, isc_io_error)
+        && (failure.systemError == ENOENT || failure.systemError == ENOTDIR
+            || (failure.systemError == 0 && reported(failure, isc_io_open_err))))
+        return DatabaseError::Cause::MissingFile;
     return DatabaseError::Cause::Other;
 }

@@ -4,12 +4,15 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What the engine reported, reduced to what decides the user's message: its error codes in order
 // and the operating system's error number, if any.
 struct EngineFailure {
     QList<long> codes;
     int systemError = 0;
+    QStringList arguments;  // the texts the engine put into its messages, in order
+    QList<qsizetype> firstArgument;  // for each code, where its texts begin in arguments
 };
 
 // The Russian message for the failures users meet (missing file, not a database, no access,

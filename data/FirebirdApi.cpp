@@ -46,10 +46,14 @@ EngineFailure failureOf(Firebird::IStatus *status)
     const ISC_STATUS *vector = status->getErrors();
     while (vector && *vector != isc_arg_end) {
         const ISC_STATUS kind = *vector++;
-        if (kind == isc_arg_gds)
+        if (kind == isc_arg_gds) {
             failure.codes.append(long(*vector++));
+            failure.firstArgument.append(failure.arguments.size());
+        }
         else if (kind == isc_arg_unix)
             failure.systemError = int(*vector++);
+        else if (kind == isc_arg_string || kind == isc_arg_interpreted)
+            failure.arguments.append(QString::fromUtf8(reinterpret_cast<const char *>(*vector++)));
         else if (kind == isc_arg_cstring)
             vector += 2;  // length and text
         else

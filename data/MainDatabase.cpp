@@ -82,6 +82,23 @@ void MainDatabase::setViewsReadOnly(bool readOnly)
     setCatalogueReadOnly(readOnly);
 }
 
+void MainDatabase::followAccount(const Settings &settings)
+{
+    if (!m_connection.isOpen()
+        || (m_connection.user() == settings.user && m_connection.role() == settings.role))
+        return;
+    postPendingEdits();
+    const bool questionsOpen = m_questions.isActive();
+    const bool catalogueOpen = m_catalogue.isActive();
+    m_connection.close();
+    setLocationAndAccount(m_connection, settings);
+    m_connection.open();
+    if (questionsOpen)
+        m_questions.open();
+    if (catalogueOpen)
+        m_catalogue.open();
+}
+
 RowCount MainDatabase::countRows(const QString &tableName)
 {
     return ::countRows(m_connection, tableName);

@@ -38,6 +38,9 @@ public:
     void setQuestionsReadOnly(bool readOnly);
     void setCatalogueReadOnly(bool readOnly);
     void setViewsReadOnly(bool readOnly);
+    // Attaches again, with the views that were open, when the settings name another account than
+    // the one attached: a classroom seat works as the editor only while editing is unlocked.
+    void followAccount(const Settings &settings);
     RowCount countRows(const QString &tableName);
     // Closes the views and disconnects, which commits.
     void close();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 #include "data/DataLocation.h"
 
@@ -16,6 +17,14 @@ struct ProgramState {
     qint32 questionCount = 0;
     WorkMode workMode = WorkMode::Start;
     bool editingUnlocked = false;
+    // On a classroom seat: the editor's server password while editing is unlocked, kept in memory only.
+    std::optional<QString> editorPassword;
+
+    void lockEditing()
+    {
+        editingUnlocked = false;
+        editorPassword.reset();
+    }
     QString lastGeneratedId;
     QString startDate;
 };

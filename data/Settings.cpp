@@ -29,6 +29,7 @@ void setLocationAndAccount(Connection &connection, const Settings &settings)
 {
     connection.setDatabase(settings.databaseLocation);
     connection.setAccount(settings.user, settings.password);
+    connection.setRole(settings.role);
 }
 
 Settings Settings::load(const DataLocation &location)
@@ -46,6 +47,9 @@ Settings Settings::load(const DataLocation &location)
         }
         settings.user = file.value(QStringLiteral("database/user"), settings.user).toString();
         settings.password = file.value(QStringLiteral("database/password"), settings.password).toString();
+        settings.role = file.value(QStringLiteral("database/role")).toString().trimmed();
+        settings.editorUser = file.value(QStringLiteral("editing/server_user")).toString().trimmed();
+        settings.editorRole = file.value(QStringLiteral("editing/server_role")).toString().trimmed();
         settings.calculator = file.value(QStringLiteral("tools/calculator"), settings.calculator).toString();
         settings.passwordSuffix = file.value(QStringLiteral("editing/suffix"), settings.passwordSuffix).toString();
     }
@@ -64,7 +68,19 @@ Settings Settings::load(const QString &programDir)
 Settings Settings::current()
 {
     const ProgramState &state = programState();
-    return state.dataLocation.isEmpty() ? load(state.programDirectory) : load(state.dataLocation);
+    Settings settings = state.dataLocation.isEmpty() ? load(state.programDirectory) : load(state.dataLocation);
+    if (state.editingUnlocked && state.editorPassword && settings.editsThroughServerAccount()) {
+        settings.user = settings.editorUser;
+        settings.password = *state.editorPassword;
+        settings.role = settings.editorRole;
+    }
+    return settings;
+}
+
+bool Settings::editsThroughServerAccount() const
+{
+    return isServerLocation(databaseLocation) && !editorUser.isEmpty()
+        && editorUser.compare(user, Qt::CaseInsensitive) != 0;
 }
 
 bool saveDatabaseLocation(const QString &settingsFile, const QString &location)

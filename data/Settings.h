@@ -14,6 +14,11 @@ struct Settings {
     bool databaseNamed = false;  // the location came from the settings or the command line, not the default
     QString user = QStringLiteral("SYSDBA");
     QString password = QStringLiteral("masterkey");
+    QString role;              // the server role the account works through; empty: none
+    // A classroom seat names the server account that editing unlocks; its password is the editing
+    // password, typed at "Допуск к базе данных" and never stored.
+    QString editorUser;
+    QString editorRole;
     QString calculator;        // empty: the first desktop calculator found on the PATH
     QString passwordSuffix = QStringLiteral("517093");  // appended to the typed editing password
 
@@ -23,7 +28,18 @@ struct Settings {
     // Settings and database beside the program.
     static Settings load(const QString &programDir);
     // The settings of this run: the program-wide data location, else beside the program directory.
+    // While editing is unlocked on a classroom seat, the account is the editor's.
     static Settings current();
+
+    // A seat of a classroom: a server database and an editor account other than the seat's own.
+    bool editsThroughServerAccount() const;
+};
+
+// Who attaches: a server account, and the role it works through (empty: none).
+struct DatabaseAccount {
+    QString user;
+    QString password;
+    QString role;
 };
 
 // host:path names a database on a server; anything else is a file of the embedded engine.

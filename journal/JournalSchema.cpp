@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/Statement.h"
 #include "journal/QuestionCounters.h"
+#include "journal/RecordingProcedure.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ QStringList journalTestTableStatements()
                        " SDAN SMALLINT,"
                        " DOLYA DOUBLE PRECISION,"
                        " POISK VARCHAR(512),"
+                       " KLUCH_TESTA VARCHAR(36),"
                        " CONSTRAINT REZULTAT_PK PRIMARY KEY (ID))"),
         QStringLiteral("CREATE TABLE REZULTAT_OTV ("
                        " REZ_ID INTEGER NOT NULL,"
@@ -50,6 +52,7 @@ QStringList journalTestTableStatements()
         QStringLiteral("CREATE DESCENDING INDEX REZULTAT_NOVYE ON REZULTAT (NACHALO, ID)"),
         QStringLiteral("CREATE INDEX REZULTAT_FAIL ON REZULTAT (FAIL, NACHALO)"),
         QStringLiteral("CREATE INDEX REZULTAT_FAMILIYA ON REZULTAT (FAMILIYA)"),
+        testKeyIndexStatement(),
     };
 }
 
@@ -68,12 +71,25 @@ qsizetype tablesPresent(Connection &connection, const QStringList &names)
     return tables.scalar(values).toLongLong();
 }
 
+bool recordingProcedureExists(Connection &connection)
+{
+    Statement procedure(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = ?"));
+    return procedure.scalar({RecordingProcedure}).toLongLong() == 1;
+}
+
+bool testKeyColumnExists(Connection &connection)
+{
+    Statement column(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS"
+                                                " WHERE RDB$RELATION_NAME = 'REZULTAT' AND RDB$FIELD_NAME = 'KLUCH_TESTA'"));
+    return column.scalar().toLongLong() == 1;
+}
+
 } // namespace
 
 bool journalTablesExist(Connection &connection)
 {
-    const QStringList all = testTables + counterTables;
-    return tablesPresent(connection, all) == all.size();
+    const QStringList all = testTables + counterTables + QStringList{RecordingInputTable};
+    return tablesPresent(connection, all) == all.size() && recordingProcedureExists(connection);
 }
 
 namespace {
@@ -134,13 +150,30 @@ QString ensureJournalTables(Connection &connection)
         if (journalTablesExist(connection))
             return {};
         const bool testsKept = tablesPresent(connection, testTables) == testTables.size();
-        QStringList statements = testsKept ? QStringList() : journalTestTableStatements();
-        statements << questionCounterSchemaStatements();
+        const bool countersKept = tablesPresent(connection, counterTables) == counterTables.size();
+        QStringList statements;
+        if (!testsKept)
+            statements << journalTestTableStatements();
+        else if (!testKeyColumnExists(connection))
+            statements << testKeyColumnStatement();
+        if (!countersKept)
+            statements << questionCounterSchemaStatements();
+        if (tablesPresent(connection, {RecordingInputTable}) == 0)
+            statements << recordingInputTableStatement();
         for (const QString &sql : std::as_const(statements))
             Statement(connection, sql).execute();
         connection.commit();
-        if (testsKept)
+        if (testsKept && !countersKept)
             countKeptTests(connection);
+        // The procedure and the key's index use what the first transaction made.
+        QStringList recording;
+        if (statements.contains(testKeyColumnStatement()))
+            recording << testKeyIndexStatement();
+        if (!recordingProcedureExists(connection))
+            recording << recordingProcedureStatements();
+        for (const QString &sql : std::as_const(recording))
+            Statement(connection, sql).execute();
+        connection.commit();
         return {};
     } catch (const DatabaseError &error) {
         connection.rollbackQuietly();

@@ -17,7 +17,7 @@ QString answersMerge(const QString &condition)
                " SELECT R.FAIL, R.DOLYA, %2,"
                "  MIN(O.NOM) AS NOM, MAX(COALESCE(O.VOPR_ID, '')) AS VOPR_ID, COUNT(*) AS OTVETOV"
                " FROM REZULTAT R JOIN REZULTAT_OTV O ON O.REZ_ID = R.ID"
-               " WHERE R.STATUS = ? AND R.DOLYA IS NOT NULL AND R.FAIL IS NOT NULL%1"
+               " WHERE R.STATUS = '%3' AND R.DOLYA IS NOT NULL AND R.FAIL IS NOT NULL%1"
                " GROUP BY 1, 2, 3, 4, 5) N"
                " ON S.FAIL = N.FAIL AND S.DOLYA = N.DOLYA AND S.KLUCH = N.KLUCH AND S.OTMETKI = N.OTMETKI"
                " AND S.PRAV = N.PRAV"
@@ -25,7 +25,7 @@ QString answersMerge(const QString &condition)
                "  VOPR_ID = MAXVALUE(S.VOPR_ID, N.VOPR_ID)"
                " WHEN NOT MATCHED THEN INSERT (FAIL, DOLYA, KLUCH, OTMETKI, PRAV, NOM, VOPR_ID, OTVETOV)"
                "  VALUES (N.FAIL, N.DOLYA, N.KLUCH, N.OTMETKI, N.PRAV, N.NOM, N.VOPR_ID, N.OTVETOV)")
-        .arg(condition, answerKeys);
+        .arg(condition, answerKeys, FinishedStatus);
 }
 
 QString testsMerge(const QString &condition)
@@ -33,12 +33,12 @@ QString testsMerge(const QString &condition)
     return QStringLiteral(
                "MERGE INTO REZULTAT_SVOD_TESTY S USING ("
                " SELECT R.FAIL, R.DOLYA, COUNT(*) AS TESTOV FROM REZULTAT R"
-               " WHERE R.STATUS = ? AND R.DOLYA IS NOT NULL AND R.FAIL IS NOT NULL%1"
+               " WHERE R.STATUS = '%2' AND R.DOLYA IS NOT NULL AND R.FAIL IS NOT NULL%1"
                " GROUP BY 1, 2) N"
                " ON S.FAIL = N.FAIL AND S.DOLYA = N.DOLYA"
                " WHEN MATCHED THEN UPDATE SET TESTOV = S.TESTOV + N.TESTOV"
                " WHEN NOT MATCHED THEN INSERT (FAIL, DOLYA, TESTOV) VALUES (N.FAIL, N.DOLYA, N.TESTOV)")
-        .arg(condition);
+        .arg(condition, FinishedStatus);
 }
 
 // A test deleted by any means takes its counts along (its answers are still there before it goes).
@@ -86,17 +86,15 @@ QStringList questionCounterSchemaStatements()
     };
 }
 
-void countTestInQuestionCounters(Connection &connection, qint64 testId)
+QStringList questionCounterMerges(const QString &condition)
 {
-    const QString oneTest = QStringLiteral(" AND R.ID = ?");
-    Statement(connection, answersMerge(oneTest)).execute({FinishedStatus, testId});
-    Statement(connection, testsMerge(oneTest)).execute({FinishedStatus, testId});
+    return {answersMerge(condition), testsMerge(condition)};
 }
 
 void rebuildQuestionCounters(Connection &connection)
 {
     Statement(connection, QStringLiteral("DELETE FROM REZULTAT_SVOD")).execute();
     Statement(connection, QStringLiteral("DELETE FROM REZULTAT_SVOD_TESTY")).execute();
-    Statement(connection, answersMerge({})).execute({FinishedStatus});
-    Statement(connection, testsMerge({})).execute({FinishedStatus});
+    for (const QString &merge : questionCounterMerges({}))
+        Statement(connection, merge).execute();
 }

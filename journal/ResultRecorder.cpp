@@ -5,7 +5,7 @@
 #include "data/FirebirdQuery.h"
 #include "journal/JournalQuery.h"
 #include "journal/JournalSchema.h"
-#include "journal/QuestionCounters.h"
+#include "journal/RecordingProcedure.h"
 #include "journal/TestResult.h"
 
 #include <QRandomGenerator>
@@ -26,27 +26,21 @@ QString timestampText(const QDateTime &moment)
 
 void writeOnce(Connection &connection, TestResult &result)
 {
+    FirebirdQuery asked(connection, QStringLiteral("INSERT INTO REZULTAT_OTV_VVOD (PORYADOK, NOM, VOPR_ID, OTMETKI)"
+                                                   " VALUES (?, ?, ?, ?)"));
+    int order = 0;
+    for (const AskedQuestion &question : std::as_const(result.questions))
+        asked.run({++order, question.number, cut(question.questionId, 16), question.marks});
     FirebirdQuery test(connection,
-                       QStringLiteral("INSERT INTO REZULTAT (REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO,"
-                                      " MESTO_RABOTY, DOLZHNOST, NACHALO, OKONCHANIE, ZADANO, OTVECHENO, PRAVILNO,"
-                                      " OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA, SDAN, DOLYA, POISK)"
-                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-                                      " RETURNING ID"));
+                       QStringLiteral("EXECUTE PROCEDURE REZULTAT_ZAPIS (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QList<QVariantList> id = test.run({
-        cut(result.registrationNumber, 16), cut(result.table, 16), cut(result.themeTitle, 64),
-        cut(result.surname, 64), cut(result.givenName, 64), cut(result.patronymic, 64),
-        cut(result.placeOfWork, 128), cut(result.position, 128),
-        timestampText(result.start), timestampText(result.end),
-        result.asked, result.answered, result.right, cut(result.grade, 32), result.elapsedSeconds,
-        result.status, cut(result.countText, 16), cut(result.protocolDate, 16), result.passed() ? 1 : 0,
-        result.asked > 0 ? QVariant(result.shareRight()) : QVariant(), cut(participantSearchText(result), 512)});
+        result.key.isEmpty() ? QVariant() : QVariant(result.key), cut(result.registrationNumber, 16),
+        cut(result.table, 16), cut(result.themeTitle, 64), cut(result.surname, 64), cut(result.givenName, 64),
+        cut(result.patronymic, 64), cut(result.placeOfWork, 128), cut(result.position, 128),
+        result.end.isValid() ? QVariant(timestampText(result.end)) : QVariant(), result.elapsedSeconds, result.status,
+        result.asked, result.answered, result.right, cut(result.grade, 32), cut(result.countText, 16),
+        cut(result.protocolDate, 16), cut(participantSearchText(result), 512)});
     result.id = id.value(0).value(0).toLongLong();
-
-    FirebirdQuery question(connection, QStringLiteral("INSERT INTO REZULTAT_OTV (REZ_ID, NOM, VOPR_ID, OTMETKI, PRAV)"
-                                                      " VALUES (?, ?, ?, ?, ?)"));
-    for (const AskedQuestion &asked : std::as_const(result.questions))
-        question.run({result.id, asked.number, cut(asked.questionId, 16), asked.marks, asked.right ? 1 : 0});
-    countTestInQuestionCounters(connection, result.id);
     connection.commit();
 }
 
@@ -64,6 +58,9 @@ void writeTestResult(Connection &connection, TestResult &result)
             return;
         } catch (const DatabaseError &error) {
             connection.rollbackQuietly();
+            const QString refusal = recordingRefusalMessage(error.details());
+            if (!refusal.isEmpty())
+                throw DatabaseError(refusal, error.details());
             const bool seatsMet = error.cause() == DatabaseError::Cause::ConcurrentChange
                 || error.cause() == DatabaseError::Cause::DuplicateKey;
             if (!seatsMet || attempt == attempts)

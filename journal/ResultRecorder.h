@@ -23,5 +23,6 @@ private:
     bool m_prepared = false;
 };
 
-// Writes the test on a connection and commits its transaction; used by ResultRecorder.
+// Writes the test through the recording procedure and commits; used by ResultRecorder. The server
+// judges the answers again: a test whose counts or grade do not match them is refused.
 void writeTestResult(Connection &connection, TestResult &result);

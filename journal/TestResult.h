@@ -20,6 +20,7 @@ struct AskedQuestion {
 // One test as the journal keeps it (a row of REZULTAT with its rows of REZULTAT_OTV).
 struct TestResult {
     qint64 id = 0;                      // given by the database
+    QString key;                        // made once per test, so that recording it again changes nothing
     QString registrationNumber;
     QString table, themeTitle;
     QString surname, givenName, patronymic, placeOfWork, position;

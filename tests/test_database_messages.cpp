@@ -155,7 +155,7 @@ private slots:
         QTest::newRow("read-only file system") << QList<long>{isc_io_error, isc_io_open_err} << EROFS
                                                << "Нет доступа к файлу базы данных" << Cause::Other;
         QTest::newRow("wrong account") << QList<long>{isc_login} << 0 << "Сервер базы данных отклонил имя пользователя"
-                                       << Cause::Other;
+                                       << Cause::AccountRefused;
         QTest::newRow("not a server it can speak to") << QList<long>{isc_connect_reject} << 0
                                                       << "Сервер базы данных отказал в соединении" << Cause::Other;
         QTest::newRow("no rights") << QList<long>{isc_no_priv} << 0 << "Нет прав" << Cause::Other;
@@ -174,9 +174,11 @@ private slots:
         QFETCH(int, systemError);
         QFETCH(QString, russian);
         QFETCH(DatabaseError::Cause, cause);
-        QVERIFY2(russianEngineMessage({codes, systemError}).startsWith(russian),
-                 qPrintable(russianEngineMessage({codes, systemError})));
-        QCOMPARE(causeOf({codes, systemError}), cause);
+        EngineFailure failure;
+        failure.codes = codes;
+        failure.systemError = systemError;
+        QVERIFY2(russianEngineMessage(failure).startsWith(russian), qPrintable(russianEngineMessage(failure)));
+        QCOMPARE(causeOf(failure), cause);
     }
 };
 

@@ -11,6 +11,8 @@
 #include "journal/QuestionStatistics.h"
 #include "journal/ResultRecorder.h"
 #include "journal/TestResult.h"
+#include "testing/Grade.h"
+#include "support/JournalFixture.h"
 #include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
@@ -51,7 +53,8 @@ TestResult makeResult(const QString &surname, const QStringList &marks, const QD
     for (int i = 0; i < marks.size(); ++i) {
         AskedQuestion asked;
         asked.number = i + 1;
-        asked.questionId = QStringLiteral("Q%1").arg(i + 1);
+        // The fixture database's question of that number (TestDatabase::addQuestions).
+        asked.questionId = QStringLiteral("261216%1").arg(i + 1, 5, 10, QLatin1Char('0'));
         asked.marks = marks.at(i);
         asked.right = asked.marks == keys.value(i, QStringLiteral("1"));
         result.questions << asked;
@@ -68,7 +71,7 @@ TestResult makeResult(const QString &surname, const QStringList &marks, const QD
 
 void record(Connection &connection, TestResult result)
 {
-    writeTestResult(connection, result);
+    insertJournalTest(connection, result);
 }
 
 QStringList indexNames(Connection &connection)
@@ -143,7 +146,8 @@ void JournalTest::olderDatabaseGetsTheTablesOnce()
     QCOMPARE(ensureJournalTables(db.connection()), QString());
     QVERIFY(journalTablesExist(db.connection()));
     QCOMPARE(indexNames(db.connection()),
-             (QStringList{"REZULTAT_FAIL", "REZULTAT_FAMILIYA", "REZULTAT_NOVYE", "REZULTAT_OTV_REZ", "REZULTAT_PK"}));
+             (QStringList{"REZULTAT_FAIL", "REZULTAT_FAMILIYA", "REZULTAT_KLUCH_TESTA", "REZULTAT_NOVYE", "REZULTAT_OTV_REZ",
+                          "REZULTAT_PK"}));
     QCOMPARE(ensureJournalTables(db.connection()), QString());  // a second start changes nothing
     record(db.connection(), makeResult(QStringLiteral("Иванов"), {"1"}));
     QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_OTV").scalar().toInt(), 1);
@@ -164,6 +168,7 @@ void JournalTest::journalWithoutCountersGetsItsTestsCounted()
     // As an earlier version left it: tests and answers, no counters.
     db.connection().close();  // its compiled statements hold the tables
     db.connection().open();
+    Statement(db.connection(), QStringLiteral("DROP PROCEDURE REZULTAT_ZAPIS")).execute();
     Statement(db.connection(), QStringLiteral("DROP TRIGGER REZULTAT_SVOD_UDALENIE")).execute();
     Statement(db.connection(), QStringLiteral("DROP TABLE REZULTAT_SVOD")).execute();
     Statement(db.connection(), QStringLiteral("DROP TABLE REZULTAT_SVOD_TESTY")).execute();
@@ -183,7 +188,7 @@ void JournalTest::deletedTestsTakeTheirCountsAlong()
     record(db.connection(), makeResult(QStringLiteral("Т2"), {"1", "1", ""}, someMorning.addSecs(60)));
     const QStringList before = statisticsLines(db.connection());
     TestResult later = makeResult(QStringLiteral("Т3"), {"3", "2", "4"}, someMorning.addSecs(120));
-    writeTestResult(db.connection(), later);
+    insertJournalTest(db.connection(), later);
     QVERIFY(statisticsLines(db.connection()) != before);
 
     Statement(db.connection(), QStringLiteral("DELETE FROM REZULTAT WHERE ID = ?")).execute({later.id});
@@ -234,7 +239,7 @@ void JournalTest::storedTestReadsBackWithItsQuestions()
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
     TestResult written = makeResult(QStringLiteral("Сидорова"), {"1", "", "23", "1"});
-    writeTestResult(db.connection(), written);
+    insertJournalTest(db.connection(), written);
     QVERIFY(written.id > 0);
 
     const TestResult read = storedResult(db.connection(), written.id);
@@ -250,7 +255,7 @@ void JournalTest::storedTestReadsBackWithItsQuestions()
     QCOMPARE(read.grade, QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
     QCOMPARE(read.questions.size(), 4);
     QCOMPARE(read.questions.at(2).marks, QStringLiteral("23"));
-    QCOMPARE(read.questions.at(2).questionId, QStringLiteral("Q3"));
+    QCOMPARE(read.questions.at(2).questionId, QStringLiteral("26121600003"));
     QVERIFY(!read.questions.at(2).right);
     QVERIFY(read.questions.at(3).right);
     QCOMPARE(storedResult(db.connection(), written.id + 1000).id, 0);
@@ -279,10 +284,11 @@ void JournalTest::reprintedProtocolHasTheRunsLines()
 
 void JournalTest::recorderMakesTheTablesAndKeepsLongTextsToTheirWidth()
 {
-    TestDatabase db;
+    TestDatabase db(1);
     const std::unique_ptr<Connection> seat = db.openConnection();
     ResultRecorder recorder(*seat);
     TestResult result = makeResult(QString(100, u'Щ'), {"1"});
+    result.grade = *gradeFor(1, 1);
     recorder.record(result);
     const TestResult read = storedResult(db.connection(), result.id);
     QCOMPARE(read.surname, QString(64, u'Щ'));
@@ -442,7 +448,7 @@ void JournalTest::statisticsEqualHandComputedValues()
     for (int i = 0; i < 4; ++i) {
         const QuestionStatistic &s = statistics.at(i);
         QCOMPARE(s.number, i + 1);
-        QCOMPARE(s.questionId, QStringLiteral("Q%1").arg(i + 1));
+        QCOMPARE(s.questionId, QStringLiteral("261216%1").arg(i + 1, 5, 10, QLatin1Char('0')));
         QCOMPARE(s.asked, 6);
         QVERIFY2(qAbs(s.shareRight - expected[i].share) < 1e-9, qPrintable(QString::number(s.shareRight)));
         QVERIFY(s.discrimination.has_value());
@@ -553,7 +559,7 @@ void JournalTest::twoSeatsRecordAtOnceThroughAServer()
         QSKIP(qPrintable(QStringLiteral("no Firebird server could be started: ") + server.failureReason()));
     TestDatabase::useServer(server.hostAndPort());
     {
-        TestDatabase db;
+        TestDatabase db(3);
         QCOMPARE(ensureJournalTables(db.connection()), QString());
         constexpr int perSeat = 15;
         auto seat = [&](const QString &surname, QString *failure) {

@@ -12,6 +12,7 @@
 #include "journal/JournalSchema.h"
 #include "journal/ResultRecorder.h"
 #include "journal/UZhurnal.h"
+#include "support/JournalFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
 #include "testing/TestRecord.h"
@@ -66,7 +67,7 @@ void record(Connection &connection, const QString &surname, const QString &table
     }
     result.asked = int(marks.size());
     result.grade = result.right * 10 >= result.asked * 6 ? QStringLiteral("ХОРОШО") : QStringLiteral("ЭКЗАМЕН НЕ СДАН !");
-    writeTestResult(connection, result);
+    insertJournalTest(connection, result);
 }
 
 const QDateTime monday(QDate(2026, 12, 7), QTime(10, 0));

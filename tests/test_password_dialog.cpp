@@ -64,7 +64,10 @@ private slots:
         QTest::newRow("opening locks, close box leaves it locked")
             << "hash:rza" << true << QStringList{"closeBox"} << false << 0 << false << "rza" << true;
         QTest::newRow("empty table") << "none" << false << QStringList{"type:rza", "enter"} << false << 1 << false << "" << false;
-        QTest::newRow("legacy clear value") << "clear:rza" << false << QStringList{"type:rza", "enter"} << true << 0 << false << "rza" << false;
+        // A clear value of an older version opens once and is replaced by its hash at that unlock.
+        QTest::newRow("legacy clear value") << "clear:rza" << false << QStringList{"type:rza", "enter"} << true << 0 << false << "rza" << true;
+        QTest::newRow("legacy clear value, wrong entry")
+            << "clear:rza" << false << QStringList{"type:rz", "enter"} << false << 1 << false << "rza" << false;
         QTest::newRow("legacy clear value, changed to a hash")
             << "clear:rza" << false << QStringList{"type:rza", "check", "enter", "type:rza", "enter"}
             << true << 0 << false << "rza" << true;

@@ -128,14 +128,18 @@ void fillEmpty(Connection &connection, const QString &password)
 }
 
 // Makes the file and fills it; an existing file is never touched, a half-made one is removed.
-void createDatabase(const QString &path, const std::function<void(Connection &)> &fill)
+void createDatabase(const QString &path, const DatabaseAccount *account, const std::function<void(Connection &)> &fill)
 {
-    if (QFileInfo::exists(path))
+    const bool onServer = isServerLocation(path);
+    if (!onServer && QFileInfo::exists(path))
         throw DatabaseError(QStringLiteral("Файл «%1» уже существует; он не будет перезаписан.").arg(QDir::toNativeSeparators(path)));
     const Settings settings = Settings::current();
     Connection connection;
     connection.setDatabase(path);
-    connection.setAccount(settings.user, settings.password);
+    if (account)
+        connection.setAccount(account->user, account->password);
+    else
+        connection.setAccount(settings.user, settings.password);
     connection.create();
     try {
         fill(connection);
@@ -145,19 +149,20 @@ void createDatabase(const QString &path, const std::function<void(Connection &)>
             connection.close();
         } catch (const DatabaseError &) {
         }
-        QFile::remove(path);
+        if (!onServer)
+            QFile::remove(path);
         throw;
     }
 }
 
 }  // namespace
 
-void createDemoDatabase(const QString &path, const QString &password)
+void createDemoDatabase(const QString &path, const QString &password, const DatabaseAccount *account)
 {
-    createDatabase(path, [&](Connection &connection) { fillDemo(connection, password); });
+    createDatabase(path, account, [&](Connection &connection) { fillDemo(connection, password); });
 }
 
-void createEmptyDatabase(const QString &path, const QString &password)
+void createEmptyDatabase(const QString &path, const QString &password, const DatabaseAccount *account)
 {
-    createDatabase(path, [&](Connection &connection) { fillEmpty(connection, password); });
+    createDatabase(path, account, [&](Connection &connection) { fillEmpty(connection, password); });
 }

@@ -59,6 +59,27 @@ QString readEditingPassword(QString *problem)
     return password;
 }
 
+QString readServerAdministrator(QString *user, QString *problem)
+{
+    *user = qEnvironmentVariable("ISC_USER");
+    QString password = qEnvironmentVariable("ISC_PASSWORD");
+    const bool terminal = isatty(STDIN_FILENO);
+    if (user->isEmpty()) {
+        if (terminal) {
+            std::fputs("Администратор сервера Firebird [SYSDBA]: ", stderr);
+            std::fflush(stderr);
+        }
+        *user = QString::fromLocal8Bit(readLine()).trimmed();
+        if (user->isEmpty())
+            *user = QStringLiteral("SYSDBA");
+    }
+    if (!qEnvironmentVariableIsSet("ISC_PASSWORD"))
+        password = QString::fromLocal8Bit(terminal ? promptWithoutEcho("Пароль администратора сервера: ") : readLine());
+    if (password.isEmpty())
+        *problem = QStringLiteral("пароль администратора сервера не введён (ISC_PASSWORD)");
+    return password;
+}
+
 QString readPasswordToCheck()
 {
     if (qEnvironmentVariableIsSet(EditingPasswordVariable))

@@ -11,5 +11,10 @@ inline constexpr char EditingPasswordVariable[] = "MEROVALIX_EDITING_PASSWORD";
 // The password, or an empty text with *problem set to what went wrong (in Russian).
 QString readEditingPassword(QString *problem);
 
+// The Firebird server administrator's name and password, as Firebird's own tools take them:
+// ISC_USER and ISC_PASSWORD when set, otherwise asked (the password without echo); the name
+// defaults to SYSDBA. Returns the password, or an empty text with *problem set.
+QString readServerAdministrator(QString *user, QString *problem);
+
 // The password of an existing database, to be checked: from the same places, asked once.
 QString readPasswordToCheck();

@@ -1,0 +1,41 @@
+#include "support/JournalFixture.h"
+
+#include "data/Connection.h"
+#include "data/Statement.h"
+#include "journal/JournalQuery.h"
+#include "journal/QuestionCounters.h"
+#include "journal/TestResult.h"
+
+namespace {
+
+QVariant timestamp(const QDateTime &moment)
+{
+    return moment.isValid() ? QVariant(moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+}
+
+} // namespace
+
+void insertJournalTest(Connection &connection, TestResult &result)
+{
+    Statement test(connection,
+                   QStringLiteral("INSERT INTO REZULTAT (REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO,"
+                                  " MESTO_RABOTY, DOLZHNOST, NACHALO, OKONCHANIE, ZADANO, OTVECHENO, PRAVILNO,"
+                                  " OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA, SDAN, DOLYA, POISK)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                                  " RETURNING ID"));
+    test.execute({result.registrationNumber.left(16), result.table, result.themeTitle.left(64), result.surname.left(64),
+                  result.givenName.left(64), result.patronymic.left(64), result.placeOfWork.left(128),
+                  result.position.left(128), timestamp(result.start), timestamp(result.end), result.asked,
+                  result.answered, result.right, result.grade, result.elapsedSeconds, result.status, result.countText,
+                  result.protocolDate, result.passed() ? 1 : 0,
+                  result.asked > 0 ? QVariant(result.shareRight()) : QVariant(),
+                  participantSearchText(result).left(512)});
+    result.id = test.rows().value(0).value(0).toLongLong();
+    Statement question(connection, QStringLiteral("INSERT INTO REZULTAT_OTV (REZ_ID, NOM, VOPR_ID, OTMETKI, PRAV)"
+                                                  " VALUES (?, ?, ?, ?, ?)"));
+    for (const AskedQuestion &asked : std::as_const(result.questions))
+        question.execute({result.id, asked.number, asked.questionId, asked.marks, asked.right ? 1 : 0});
+    for (const QString &merge : questionCounterMerges(QStringLiteral(" AND R.ID = %1").arg(result.id)))
+        Statement(connection, merge).execute();
+    connection.commit();
+}
