@@ -10,6 +10,7 @@
 #include "data/Schema.h"
 #include "data/Statement.h"
 #include "interchange/MoodleReader.h"
+#include "interchange/Windows1251Substitutes.h"
 #include "testing/AnswerSheet.h"
 
 #include <QFile>
@@ -88,7 +89,8 @@ bool storeQuestions(Connection &connection, QFile &file, const QString &table, c
         Dataset catalogue(connection);
         catalogue.setTableName(QStringLiteral("TARVO_T"));
         catalogue.open();
-        postThemeRow(catalogue, table, target.title, makeIdentifier());
+        // A title from the file's category may hold characters the code page lacks, as questions do.
+        postThemeRow(catalogue, table, substituteForWindows1251(target.title).text, makeIdentifier());
     }
     report.firstNumber = countRows(connection, table).value + 1;
     const QString idBase = makeIdentifier();
@@ -147,7 +149,7 @@ BankReport importBank(Connection &connection, const QString &filePath, const Imp
     report.kind = BankReport::Kind::Import;
     report.file = filePath;
     report.newTheme = target.newTheme;
-    report.title = target.newTheme ? target.title.left(64) : target.title;
+    report.title = target.newTheme ? substituteForWindows1251(target.title).text.left(64) : target.title;
     auto refuse = [&report](const QString &why) {
         report.outcome = BankReport::Outcome::Refused;
         report.refusal = why;

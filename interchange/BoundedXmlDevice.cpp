@@ -6,6 +6,7 @@ namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
 constexpr qint64 maxMarkup = 1 << 20;  // a tag, declaration or processing instruction
+constexpr int maxEntity = 40;          // longer than any reference: the "&" stood alone
 const QByteArray markBytes = QString(QChar(BoundedXmlDevice::oversizeMark)).toUtf8();
 
 bool isContinuation(unsigned char byte)
@@ -18,6 +19,7 @@ bool isContinuation(unsigned char byte)
 BoundedXmlDevice::BoundedXmlDevice(QIODevice *source)
     : m_source(source)
 {
+    m_contentLimit = contentLimit();
     open(QIODevice::ReadOnly);
 }
 
@@ -46,6 +48,16 @@ qint64 BoundedXmlDevice::readData(char *data, qint64 maxSize)
 
 void BoundedXmlDevice::filter(const QByteArray &in)
 {
+    if (!m_started) {
+        m_started = true;
+        // The lexer knows byte encodings that keep ASCII as it is; UTF-16 goes through untouched.
+        m_passThrough = in.startsWith("\xFF\xFE") || in.startsWith("\xFE\xFF") || in.startsWith(QByteArray("<\0", 2))
+            || in.startsWith(QByteArray("\0<", 2));
+    }
+    if (m_passThrough) {
+        m_out += in;
+        return;
+    }
     for (const char byte : in) {
         if (m_ended)
             return;
@@ -78,8 +90,8 @@ void BoundedXmlDevice::take(char byte)
 {
     const auto unsignedByte = static_cast<unsigned char>(byte);
     if (m_utf8 && !checkUtf8(unsignedByte)) {
-        m_fault = QStringLiteral("Файл не принят: строка %1, столбец %2: байт 0x%3 не может стоять в тексте UTF-8, "
-                                 "а файл записан в UTF-8. Сохраните файл в кодировке UTF-8.")
+        m_fault = QStringLiteral("Файл не принят: строка %1, столбец %2: байт 0x%3 не входит ни в один знак кодировки UTF-8, "
+                                 "в которой читается файл. Сохраните файл в UTF-8 или укажите его кодировку в заголовке XML.")
                       .arg(m_line).arg(m_column + (isContinuation(unsignedByte) ? 0 : 1))
                       .arg(QString::number(unsignedByte, 16).toUpper().rightJustified(2, u'0'));
         m_ended = true;
@@ -118,13 +130,13 @@ void BoundedXmlDevice::take(char byte)
         }
         if (m_tag == "<!--") {
             m_state = State::Comment;
-            m_tail.clear();
+            m_tail = 0;
         } else if (m_tag == "<![CDATA[") {
             m_state = State::CData;
-            m_tail.clear();
+            m_tail = 0;
         } else if (m_tag == "<?") {
             m_state = State::Other;
-            m_tail.clear();
+            m_tail = 0;
         } else if (m_quote) {
             if (byte == m_quote)
                 m_quote = 0;
@@ -137,8 +149,8 @@ void BoundedXmlDevice::take(char byte)
         return;
     }
     case State::CData: {
-        const bool closes = byte == '>' && m_tail == "]]";
-        m_tail = (m_tail + byte).right(2);
+        const bool closes = byte == '>' && m_tail == (']' << 8 | ']');
+        m_tail = quint16(m_tail << 8 | unsignedByte);
         if (closes) {
             m_out += m_cutting ? QByteArrayLiteral("]]>") : QByteArray(1, byte);
             m_state = State::Content;
@@ -149,8 +161,8 @@ void BoundedXmlDevice::take(char byte)
     }
     case State::Comment: {
         // Comments carry nothing the reader needs: their bodies are left out whatever their length.
-        const bool closes = byte == '>' && m_tail == "--";
-        m_tail = (m_tail + byte).right(2);
+        const bool closes = byte == '>' && m_tail == ('-' << 8 | '-');
+        m_tail = quint16(m_tail << 8 | unsignedByte);
         if (closes) {
             m_out += "-->";
             m_state = State::Content;
@@ -166,8 +178,8 @@ void BoundedXmlDevice::take(char byte)
             m_ended = true;
             return;
         }
-        const bool closes = byte == '>' && m_tail.endsWith('?');
-        m_tail = (m_tail + byte).right(2);
+        const bool closes = byte == '>' && (m_tail & 0xFF) == '?';
+        m_tail = quint16(m_tail << 8 | unsignedByte);
         if (closes) {
             // The declaration names the encoding; only a UTF-8 document is checked byte by byte.
             if (!m_declarationSeen && m_tag.startsWith("<?xml")) {
@@ -190,12 +202,14 @@ void BoundedXmlDevice::passContent(char byte)
 {
     if (m_state == State::Content && m_cutting)
         return;  // dropped up to the next tag
-    if (byte == '&')
-        m_inEntity = true;
-    else if (byte == ';')
-        m_inEntity = false;
+    // A reference ("&amp;") is never cut in two; in CDATA "&" is only a character.
+    if (m_state == State::Content && byte == '&')
+        m_entityLength = 1;
+    else if (m_entityLength > 0 && (byte == ';' || ++m_entityLength > maxEntity))
+        m_entityLength = 0;
+    const bool inEntity = m_entityLength > 0 || byte == ';';
     ++m_contentLength;
-    if (m_contentLength > contentLimit() && !m_inEntity && byte != ';'
+    if (m_contentLength > m_contentLimit && !inEntity
         && !isContinuation(static_cast<unsigned char>(byte))) {
         m_cutting = true;
         m_out += markBytes;
@@ -216,8 +230,9 @@ void BoundedXmlDevice::endTag(bool selfClosing)
         m_elements << QString::fromUtf8(m_tag.mid(1, end - 1));
     }
     m_contentLength = 0;
+    m_contentLimit = contentLimit();
     m_cutting = false;
-    m_inEntity = false;
+    m_entityLength = 0;
 }
 
 qint64 BoundedXmlDevice::contentLimit() const

@@ -293,8 +293,8 @@ void MoodleMeaningTest::invalidUtf8Position()
     const QByteArray xml = quizOf("multichoice", "<questiontext format=\"html\">\n<text>Ток «Iсз»\xff</text></questiontext>" + twoAnswers);
     readOne(xml, &fault);
     // "Ток «Iсз»" is nine characters after "<text>": the byte is the sixteenth of line 5.
-    QCOMPARE(fault, QStringLiteral("Файл не принят: строка 5, столбец 16: байт 0xFF не может стоять в тексте UTF-8, "
-                                   "а файл записан в UTF-8. Сохраните файл в кодировке UTF-8."));
+    QCOMPARE(fault, QStringLiteral("Файл не принят: строка 5, столбец 16: байт 0xFF не входит ни в один знак кодировки UTF-8, "
+                                   "в которой читается файл. Сохраните файл в UTF-8 или укажите его кодировку в заголовке XML."));
 }
 
 void MoodleMeaningTest::oversizedPicture()
