@@ -1,5 +1,6 @@
 #include "interchange/MoodleReader.h"
 
+#include "interchange/BankReport.h"
 #include "interchange/MoodleAnswers.h"
 #include "interchange/MoodlePictures.h"
 #include "interchange/MoodleText.h"
@@ -347,15 +348,20 @@ QString MoodleReader::titleOfCategoryPath(const QString &path)
     return {};
 }
 
-QString lastCategoryPathOfFile(const QString &path)
+QString lastCategoryPathOfFile(const QString &path, QString *fault)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (fault)
+            *fault = fileOpenRefusal(path, FileUse::Read);
         return {};
+    }
     MoodleReader reader(&file);
     reader.m_categoriesOnly = true;
     MoodleEntry entry;
     while (reader.readNext(entry)) {
     }
+    if (fault)
+        *fault = reader.fault();
     return reader.lastCategoryPath();
 }

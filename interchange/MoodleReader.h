@@ -52,7 +52,7 @@ public:
     static QString titleOfCategoryPath(const QString &path);
 
 private:
-    friend QString lastCategoryPathOfFile(const QString &path);
+    friend QString lastCategoryPathOfFile(const QString &path, QString *fault);
     bool enterQuiz();
     struct RawText {
         QString text;
@@ -81,5 +81,5 @@ private:
 };
 
 // Scans a whole file for its last category path (for the proposed theme title); empty when the
-// file has none or cannot be read.
-QString lastCategoryPathOfFile(const QString &path);
+// file has none or cannot be read, and then *fault, when given, says why a file is not taken.
+QString lastCategoryPathOfFile(const QString &path, QString *fault = nullptr);

@@ -1,5 +1,6 @@
 // What a question means on its way in and out of Moodle XML: the key as Moodle grades it, pictures
 // of every format, texts and characters, the limits of one element, and imports cut short.
+#include "admin/ThemeCatalogue.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/Statement.h"

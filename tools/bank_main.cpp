@@ -107,10 +107,14 @@ ImportTarget importTarget(Connection &connection, const Arguments &arguments, QS
         return {false, theme->table, theme->title};
     }
     QString title = arguments.title;
-    if (title.isEmpty())
-        title = MoodleReader::titleOfCategoryPath(lastCategoryPathOfFile(arguments.file));
-    if (title.isEmpty())
-        refusal = QStringLiteral("В файле нет категории, из которой взять название новой темы: задайте его параметром --title.");
+    if (title.isEmpty()) {
+        QString fault;
+        title = MoodleReader::titleOfCategoryPath(lastCategoryPathOfFile(arguments.file, &fault));
+        if (!fault.isEmpty())
+            refusal = fault + QStringLiteral("\nНичего не сохранено.");
+        else if (title.isEmpty())
+            refusal = QStringLiteral("В файле нет категории, из которой взять название новой темы: задайте его параметром --title.");
+    }
     return {true, arguments.theme.trimmed().toUpper(), title};
 }
 
