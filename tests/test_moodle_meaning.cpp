@@ -9,6 +9,7 @@
 #include "interchange/MoodlePictures.h"
 #include "interchange/MoodleReader.h"
 #include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
 #include "testing/AnswerSheet.h"
 #include "tools/DemoDatabase.h"
 #include "tools/DemoQuestions.h"
@@ -189,6 +190,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void killedImportLeavesNothing();
+    void toolNamesAMissingFile();
 };
 
 void MoodleMeaningTest::reading_data()
@@ -441,6 +443,20 @@ void MoodleMeaningTest::killedImportLeavesNothing()
     QCOMPARE(again.outcome, BankReport::Outcome::Done);
     QCOMPARE(again.stored, 6);
     QCOMPARE(listed.scalar().toInt(), 1);
+}
+
+void MoodleMeaningTest::toolNamesAMissingFile()
+{
+    // Refused before the database or the password is asked for.
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("нет.xml"));
+    QProcess tool;
+    tool.start(binaryDirectory() + QStringLiteral("/merovalix-bank"), {QStringLiteral("import"), missing, QStringLiteral("--theme"), QStringLiteral("NEW")});
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()),
+             QStringLiteral("Файл «%1» не найден.\nНичего не сохранено.\n").arg(missing));
 }
 
 int main(int argc, char *argv[])
