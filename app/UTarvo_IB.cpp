@@ -1,5 +1,7 @@
 #include "app/UTarvo_IB.h"
 
+#include "app/QuestionArea.h"
+
 #include "admin/Parol.h"
 #include "admin/UNevTable.h"
 #include "admin/USovet.h"
@@ -169,14 +171,14 @@ void TFTarvoIB::buildLayout()
     questionGroup->setObjectName(QStringLiteral("questionGroup"));
     auto *questionGrid = new QGridLayout(questionGroup);
     questionGrid->setSpacing(5);
-    questionText = new DbMemo(questionGroup);
+    auto *questionArea = new QWidget(questionGroup);
+    questionText = new DbMemo(questionArea);
     questionText->setObjectName(QStringLiteral("questionText"));
-    questionText->setMinimumHeight(150);
-    questionPicture = new DbImage(questionGroup);
+    questionPicture = new DbImage(questionArea);
     questionPicture->setObjectName(QStringLiteral("questionPicture"));
     questionPicture->hide();
-    questionGrid->addWidget(questionText, 0, 0);
-    questionGrid->addWidget(questionPicture, 0, 0);  // exactly over the text
+    makeQuestionArea(questionArea, questionText, questionPicture);
+    questionGrid->addWidget(questionArea, 0, 0);
     questionGrid->setRowStretch(0, 3);
     for (int i = 0; i < 4; ++i) {
         auto *box = new DbMemo(questionGroup);
@@ -621,6 +623,7 @@ void TFTarvoIB::applyPictureRule()
         questionPicture->show();
     else if (kind.isEmpty() || kind == QLatin1String("F"))
         questionPicture->hide();
+    arrangeQuestionArea(questionText, questionPicture, !m_questions->value(QStringLiteral("VOPROS")).toString().trimmed().isEmpty());
 }
 
 void TFTarvoIB::themeSelection(const QString &text)
@@ -876,6 +879,7 @@ void TFTarvoIB::graphicModeClick(bool checked)
             questionPicture->hide();
             m_questions->setValue(QStringLiteral("BOOLG"), QStringLiteral("F"));
         }
+        arrangeQuestionArea(questionText, questionPicture, !questionText->toPlainText().trimmed().isEmpty());
         m_questions->post();
     });
 }

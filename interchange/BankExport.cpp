@@ -9,6 +9,7 @@
 #include "testing/AnswerSheet.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -39,6 +40,8 @@ QString outgoing(const QVariantList &row, OutgoingQuestion &question)
 {
     question.text = row.at(1).toString();
     question.name = row.at(6).toString().trimmed();
+    if (question.name.isEmpty())  // Moodle needs a name; the number finds the question again
+        question.name = row.at(0).toString().trimmed();
     bool rightWithoutText = false;
     for (int i = 0; i < 4; ++i) {
         const QString answer = row.at(2 + i).toString();
@@ -51,11 +54,11 @@ QString outgoing(const QVariantList &row, OutgoingQuestion &question)
         question.right << right;
     }
     if (rightWithoutText)
-        return QStringLiteral("правильный ответ без текста");
+        return rightAnswerWithoutTextReason();
     if (question.answers.size() < 2)
-        return QStringLiteral("меньше двух ответов");
+        return fewerThanTwoAnswersReason();
     if (!question.right.contains(true))
-        return QStringLiteral("нет правильного ответа");
+        return noRightAnswerReason();
     return {};
 }
 
@@ -95,7 +98,7 @@ BankReport exportTheme(Connection &connection, const QString &tableName, const Q
 
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
-        return refuse(QStringLiteral("Не удалось создать файл: %1").arg(file.errorString()));
+        return refuse(fileOpenRefusal(filePath, FileUse::Write));
     const qint64 total = countRows(connection, table).value;
     MoodleWriter writer(&file);
     writer.writeCategory(title);
@@ -145,7 +148,8 @@ BankReport exportTheme(Connection &connection, const QString &tableName, const Q
     writePending(0);
     writer.finish();
     if (writer.hasError() || !file.commit())
-        return refuse(QStringLiteral("Не удалось записать файл: %1").arg(file.errorString()));
+        return refuse(QStringLiteral("Не удалось записать файл «%1»: нет места на диске или носитель недоступен.")
+                          .arg(QDir::toNativeSeparators(filePath)));
     return report;
 }
 

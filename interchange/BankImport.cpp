@@ -10,8 +10,8 @@
 #include "data/Schema.h"
 #include "data/Statement.h"
 #include "interchange/MoodleReader.h"
+#include "interchange/Windows1251Substitutes.h"
 #include "testing/AnswerSheet.h"
-#include "widgets/BmpPicture.h"
 
 #include <QFile>
 
@@ -37,6 +37,27 @@ bool catalogueLists(Connection &connection, const QString &table)
     return lookup.scalar({table}).toInt() > 0;
 }
 
+void dropNewTable(Connection &connection, const QString &table)
+{
+    try {
+        Statement(connection, QStringLiteral("DROP TABLE ") + checkedTableName(table)).execute();
+        connection.commit();
+    } catch (const DatabaseError &) {
+        // An empty table that no catalogue row names; the next import of that name or the themes
+        // window clears it away.
+    }
+}
+
+// An import into a new theme commits the empty table before its questions; a process killed in
+// between leaves it, unlisted and empty. Such a table, and only such, is dropped before the import
+// of that name. Another seat's import under way holds it, and then the drop fails harmlessly.
+void dropLeftoverOfInterruptedImport(Connection &connection, const QString &table)
+{
+    if (tableKind(connection, table) == TableKind::QuestionTable && !catalogueLists(connection, table)
+        && countRows(connection, table).value == 0)
+        dropNewTable(connection, table);
+}
+
 // What the target refuses before anything is written; the checked table name otherwise.
 QString targetRefusal(Connection &connection, const ImportTarget &target, QString &table)
 {
@@ -45,6 +66,7 @@ QString targetRefusal(Connection &connection, const ImportTarget &target, QStrin
         if (!refusal.isEmpty())
             return refusal;
         table = checkedTableName(target.tableName);
+        dropLeftoverOfInterruptedImport(connection, table);
         if (tableKind(connection, table) != TableKind::Missing || catalogueLists(connection, table))
             return QStringLiteral("Таблица %1 уже есть в базе данных. Введите другое название таблицы.").arg(table);
         return {};
@@ -67,7 +89,8 @@ bool storeQuestions(Connection &connection, QFile &file, const QString &table, c
         Dataset catalogue(connection);
         catalogue.setTableName(QStringLiteral("TARVO_T"));
         catalogue.open();
-        postThemeRow(catalogue, table, target.title, makeIdentifier());
+        // A title from the file's category may hold characters the code page lacks, as questions do.
+        postThemeRow(catalogue, table, substituteForWindows1251(target.title).text, makeIdentifier());
     }
     report.firstNumber = countRows(connection, table).value + 1;
     const QString idBase = makeIdentifier();
@@ -82,14 +105,11 @@ bool storeQuestions(Connection &connection, QFile &file, const QString &table, c
             report.skipped.append({entry.position, entry.question.name, entry.skipReason, entry.skipDetail});
         } else {
             const BankQuestion &question = entry.question;
-            QVariant picture;
-            if (!question.picture.isEmpty()) {
-                if (const std::optional<QByteArray> bmp = bmpBytesOfData(question.picture))
-                    picture = *bmp;
-                else
-                    report.notes << QStringLiteral("Вопрос %1 «%2» сохранён без рисунка: рисунок не читается.")
-                                        .arg(entry.position).arg(question.name);
-            }
+            for (const QString &loss : entry.losses)
+                report.notes << QStringLiteral("Вопрос %1 «%2»: %3.").arg(entry.position).arg(question.name, loss);
+            report.withLosses += entry.losses.isEmpty() ? 0 : 1;
+            report.substituted += entry.substituted ? 1 : 0;
+            const bool picture = !question.picture.isEmpty();
             QVariantList values{importedQuestionId(idBase, report.stored + 1),
                                 QString::number(report.firstNumber + report.stored), textOrNull(question.text)};
             for (int i = 0; i < 4; ++i)
@@ -97,7 +117,7 @@ bool storeQuestions(Connection &connection, QFile &file, const QString &table, c
             values << textOrNull(question.name.left(authorWidth));
             for (int i = 0; i < 4; ++i)
                 values << (question.right.value(i) ? QVariant(rightAnswerMark) : QVariant());
-            values << (picture.isValid() ? QStringLiteral("T") : QStringLiteral("F")) << picture;
+            values << (picture ? QStringLiteral("T") : QStringLiteral("F")) << (picture ? QVariant(question.picture) : QVariant());
             insert.run(values);
             ++report.stored;
         }
@@ -112,16 +132,6 @@ bool storeQuestions(Connection &connection, QFile &file, const QString &table, c
         return false;
     }
     return report.stored > 0;
-}
-
-void dropNewTable(Connection &connection, const QString &table)
-{
-    try {
-        Statement(connection, QStringLiteral("DROP TABLE ") + checkedTableName(table)).execute();
-        connection.commit();
-    } catch (const DatabaseError &) {
-        // An empty table that no catalogue row names; the themes window clears such tables away.
-    }
 }
 
 } // namespace
@@ -139,7 +149,7 @@ BankReport importBank(Connection &connection, const QString &filePath, const Imp
     report.kind = BankReport::Kind::Import;
     report.file = filePath;
     report.newTheme = target.newTheme;
-    report.title = target.newTheme ? target.title.left(64) : target.title;
+    report.title = target.newTheme ? substituteForWindows1251(target.title).text.left(64) : target.title;
     auto refuse = [&report](const QString &why) {
         report.outcome = BankReport::Outcome::Refused;
         report.refusal = why;
@@ -153,7 +163,7 @@ BankReport importBank(Connection &connection, const QString &filePath, const Imp
     report.table = table;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("Не удалось открыть файл: %1").arg(file.errorString()));
+        return refuse(fileOpenRefusal(filePath, FileUse::Read));
 
     // A table cannot take rows in the transaction that creates it, so a new theme's table is made
     // first; its catalogue row comes with the questions, and until then no theme shows it.

@@ -1,6 +1,7 @@
 #include "interchange/BankProgressDialog.h"
 
 #include "widgets/ErrorBox.h"
+#include "widgets/OrderlyShutdown.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,7 +34,8 @@ BankReport runWithProgress(QWidget *parent, const QString &label,
             dialog.setValue(total > 0 ? int(qBound(qint64(0), done * steps / total, qint64(steps - 1))) : 0);
             QCoreApplication::processEvents();
         }
-        return !dialog.wasCanceled();
+        // A termination signal ends the work too, undoing it, so that the program can end at once.
+        return !dialog.wasCanceled() && !shutdownRequested();
     };
     return work(progress);
 }

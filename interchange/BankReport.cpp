@@ -1,6 +1,7 @@
 #include "interchange/BankReport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 QStringList BankReport::lines() const
@@ -35,6 +36,11 @@ QStringList BankReport::lines() const
         out << QStringLiteral("Записано в файл: %1").arg(stored);
     }
     out << QStringLiteral("Пропущено: %1").arg(skipped.size());
+    if (withLosses > 0)
+        out << QStringLiteral("Сохранено с потерями: %1 (что потеряно — ниже)").arg(withLosses);
+    if (substituted > 0)
+        out << QStringLiteral("Знаки, которых нет в кодировке Windows-1251, заменены (≥ на >=, Ω на Ом, U² на U^2 и т. п.) в вопросах: %1")
+                   .arg(substituted);
 
     // Skipped questions grouped by reason, in the order the reasons first occurred.
     QStringList reasons;
@@ -62,4 +68,27 @@ QStringList BankReport::lines() const
         out << notes;
     }
     return out;
+}
+
+QString fileOpenRefusal(const QString &path, FileUse use)
+{
+    const QFileInfo file(path);
+    const QString name = QDir::toNativeSeparators(path);
+    if (file.isDir())
+        return QStringLiteral("«%1» — это папка, а не файл.").arg(name);
+    if (use == FileUse::Read) {
+        if (!file.exists())
+            return QStringLiteral("Файл «%1» не найден.").arg(name);
+        if (!file.isReadable())
+            return QStringLiteral("Нет права читать файл «%1».").arg(name);
+        return QStringLiteral("Не удалось открыть файл «%1».").arg(name);
+    }
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("Папки «%1» нет.").arg(QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isWritable())
+        return QStringLiteral("Нет права записывать в папку «%1».").arg(QDir::toNativeSeparators(folder.filePath()));
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("Нет права изменять файл «%1».").arg(name);
+    return QStringLiteral("Не удалось создать файл «%1».").arg(name);
 }

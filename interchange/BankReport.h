@@ -28,11 +28,22 @@ struct BankReport {
     int read = 0;          // questions in the file (import) or the theme (export)
     int stored = 0;        // stored in the theme (import) or written to the file (export)
     int firstNumber = 0;   // question number of the first stored question
+    int withLosses = 0;    // stored questions that lost something (a picture, partial credit)
+    int substituted = 0;   // stored questions whose characters outside Windows-1251 were replaced
     QList<SkippedQuestion> skipped;
     QStringList notes;     // what was taken only in part, one line each
 
     QStringList lines() const;
 };
+
+// Why a file cannot be opened, in Russian, naming the file.
+enum class FileUse { Read, Write };
+QString fileOpenRefusal(const QString &path, FileUse use);
+
+// Reasons that import and export share: what Moodle and the program cannot take either way.
+inline QString noRightAnswerReason() { return QStringLiteral("нет правильного ответа"); }
+inline QString rightAnswerWithoutTextReason() { return QStringLiteral("правильный ответ без текста"); }
+inline QString fewerThanTwoAnswersReason() { return QStringLiteral("меньше двух ответов"); }
 
 // Told how far the work is (done of total, in the work's own units); answers false to cancel it.
 using BankProgress = std::function<bool(qint64 done, qint64 total)>;

@@ -1,63 +1,14 @@
 #include "interchange/MoodleReader.h"
 
-#include "data/Windows1251.h"
+#include "interchange/BankReport.h"
+#include "interchange/MoodleAnswers.h"
+#include "interchange/MoodlePictures.h"
 #include "interchange/MoodleText.h"
+#include "interchange/Windows1251Substitutes.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
-#include <QRegularExpression>
-#include <QUrl>
 
 namespace {
-
-const QString defaultFormat = QStringLiteral("moodle_auto_format");
-
-struct RawText {
-    QString text;
-    QString format;
-};
-
-struct EmbeddedFile {
-    QString path;  // "/name" or "/folder/name"
-    QByteArray bytes;
-};
-
-bool isPicture(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).canRead();
-}
-
-// The first file that the question text shows by an @@PLUGINFILE@@ reference and that is a picture.
-QByteArray referencedPicture(const QString &html, const QList<EmbeddedFile> &files)
-{
-    static const QRegularExpression reference(QStringLiteral(R"(@@PLUGINFILE@@(/[^"'\s<>?#]+))"));
-    for (auto match = reference.globalMatch(html); match.hasNext();) {
-        const QString path = QUrl::fromPercentEncoding(match.next().captured(1).toUtf8())
-                                 .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        for (const EmbeddedFile &file : files)
-            if (file.path == path && isPicture(file.bytes))
-                return file.bytes;
-    }
-    return {};
-}
-
-// Where a text holds a character that Windows-1251 lacks: the character as the report shows it.
-QString characterOutsideWindows1251(const QString &text)
-{
-    if (fitsWindows1251(text))
-        return {};
-    for (const char32_t code : text.toUcs4()) {
-        const QString character = QString::fromUcs4(&code, 1);
-        if (!fitsWindows1251(character))
-            return QStringLiteral("«%1» (U+%2)")
-                .arg(character, QString::number(uint(code), 16).toUpper().rightJustified(4, u'0'));
-    }
-    return {};
-}
 
 QString answerText(const QString &type, const QString &text)
 {
@@ -71,11 +22,22 @@ QString answerText(const QString &type, const QString &text)
     return text;
 }
 
+bool oversized(const QString &text)
+{
+    return text.contains(QChar(BoundedXmlDevice::oversizeMark));
+}
+
+bool showsPicture(const QString &html)
+{
+    return html.contains(QStringLiteral("<img"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 MoodleReader::MoodleReader(QIODevice *device)
-    : m_xml(device), m_device(device)
+    : m_device(device)
 {
+    m_xml.setDevice(&m_device);
 }
 
 void MoodleReader::setFault(const QString &what)
@@ -86,6 +48,10 @@ void MoodleReader::setFault(const QString &what)
 
 void MoodleReader::setFaultFromXml()
 {
+    if (!m_device.fault().isEmpty()) {
+        m_fault = m_device.fault();
+        return;
+    }
     switch (m_xml.error()) {
     case QXmlStreamReader::PrematureEndOfDocumentError:
         setFault(QStringLiteral("файл обрывается, документ XML не закончен"));
@@ -118,7 +84,7 @@ bool MoodleReader::enterQuiz()
             sawContent = true;
     }
     if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !sawContent
-        && m_device->pos() == m_device->size() && m_xml.characterOffset() <= 0) {
+        && m_device.atEnd() && m_xml.characterOffset() <= 0) {
         m_fault = QStringLiteral("Файл не принят: он пуст, в нём нет ни одного вопроса.");
         return false;
     }
@@ -142,6 +108,10 @@ bool MoodleReader::readNext(MoodleEntry &entry)
             const QString type = m_xml.attributes().value(QLatin1String("type")).toString();
             if (type == u"category") {
                 readCategory();
+                continue;
+            }
+            if (m_categoriesOnly) {
+                m_xml.skipCurrentElement();
                 continue;
             }
             entry = MoodleEntry();
@@ -177,6 +147,27 @@ QString MoodleReader::childText()
     return text;
 }
 
+QByteArray MoodleReader::base64Element()
+{
+    // Taken token by token, so that the text is not held twice as wide characters.
+    QByteArray base64;
+    bool cut = false;
+    while (!m_xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        if (token == QXmlStreamReader::Characters) {
+            const QStringView text = m_xml.text();
+            cut = cut || text.contains(QChar(BoundedXmlDevice::oversizeMark));
+            if (!cut)
+                base64 += text.toLatin1();
+        } else if (token == QXmlStreamReader::StartElement) {
+            m_xml.skipCurrentElement();
+        } else if (token == QXmlStreamReader::EndElement) {
+            break;
+        }
+    }
+    return cut ? OversizedPicture : QByteArray::fromBase64(base64);
+}
+
 void MoodleReader::readCategory()
 {
     while (m_xml.readNextStartElement()) {
@@ -189,19 +180,18 @@ void MoodleReader::readCategory()
 
 void MoodleReader::readQuestion(MoodleEntry &entry)
 {
-    RawText questionText{QString(), defaultFormat};
-    QList<EmbeddedFile> files;
+    RawText questionText;
+    QHash<QString, QByteArray> files;
     QByteArray oldStylePicture;
     QList<RawText> answers;
-    QList<bool> right;
+    QList<double> fractions;
+    QString single = QStringLiteral("true");  // Moodle's own default
     while (m_xml.readNextStartElement()) {
         const QStringView name = m_xml.name();
         if (name == u"name") {
             entry.question.name = childText().simplified();
         } else if (name == u"questiontext") {
             questionText.format = m_xml.attributes().value(QLatin1String("format")).toString();
-            if (questionText.format.isEmpty())
-                questionText.format = defaultFormat;
             while (m_xml.readNextStartElement()) {
                 if (m_xml.name() == u"text") {
                     questionText.text = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -211,66 +201,125 @@ void MoodleReader::readQuestion(MoodleEntry &entry)
                     if (!path.endsWith(u'/'))
                         path += u'/';
                     const QString fileName = path + attributes.value(QLatin1String("name")).toString();
-                    const bool base64 = attributes.value(QLatin1String("encoding")) == u"base64";
-                    const QString content = m_xml.readElementText();
-                    if (base64)
-                        files.append({fileName, QByteArray::fromBase64(content.toLatin1())});
+                    if (attributes.value(QLatin1String("encoding")) == u"base64")
+                        files.insert(fileName, base64Element());
+                    else
+                        m_xml.skipCurrentElement();
                 } else {
                     m_xml.skipCurrentElement();
                 }
             }
         } else if (name == u"image_base64") {
-            oldStylePicture = QByteArray::fromBase64(m_xml.readElementText().toLatin1());
+            oldStylePicture = base64Element();
         } else if (name == u"answer") {
             const QXmlStreamAttributes attributes = m_xml.attributes();
-            QString format = attributes.value(QLatin1String("format")).toString();
-            right.append(attributes.value(QLatin1String("fraction")).toDouble() > 0);
-            answers.append({childText(), format.isEmpty() ? defaultFormat : format});
+            fractions << attributes.value(QLatin1String("fraction")).toDouble();
+            answers.append({childText(), attributes.value(QLatin1String("format")).toString()});
+        } else if (name == u"single") {
+            single = m_xml.readElementText().trimmed();
         } else {
             m_xml.skipCurrentElement();
         }
     }
     if (m_xml.hasError())
         return;
+    takeQuestion(entry, questionText, answers, fractions, single, files, oldStylePicture);
+}
 
+void MoodleReader::takeQuestion(MoodleEntry &entry, const RawText &questionText, const QList<RawText> &answers,
+                                const QList<double> &fractions, const QString &single,
+                                const QHash<QString, QByteArray> &files, const QByteArray &oldStylePicture)
+{
     if (entry.type != u"multichoice" && entry.type != u"truefalse") {
         entry.skipReason = QStringLiteral("тип вопроса «%1» не переносится")
                                .arg(entry.type.isEmpty() ? QStringLiteral("без типа") : entry.type);
         return;
     }
-    if (answers.size() > 4) {
-        entry.skipReason = QStringLiteral("больше четырёх ответов");
-        entry.skipDetail = QStringLiteral("%1 ответов").arg(answers.size());
+    const auto tooLarge = [&](const QString &text, const QString &where) {
+        if (!oversized(text) && text.size() <= MaxTextSize)
+            return false;
+        entry.skipReason = QStringLiteral("текст больше 1 МБ");
+        entry.skipDetail = where;
+        return true;
+    };
+    // The data: addresses of pictures in the text do not count as its text.
+    if (tooLarge(entry.question.name, QStringLiteral("название"))
+        || tooLarge(oversized(questionText.text) ? questionText.text : withoutDataAddresses(questionText.text),
+                    QStringLiteral("текст вопроса")))
         return;
+    for (int i = 0; i < answers.size(); ++i)
+        if (tooLarge(answers.at(i).text, QStringLiteral("ответ %1").arg(i + 1)))
+            return;
+
+    // Moodle reads a text without a format as HTML, and an answer without one in the question's format.
+    const QString format = questionText.format.isEmpty() ? QStringLiteral("html") : questionText.format;
+    QList<MoodleAnswer> raw;
+    for (int i = 0; i < answers.size(); ++i) {
+        const RawText &answer = answers.at(i);
+        const QString answerFormat = answer.format.isEmpty() ? format : answer.format;
+        raw << MoodleAnswer{answerText(entry.type, plainTextOf(answer.text, answerFormat)), fractions.at(i),
+                            answer.text.trimmed().isEmpty(), answerFormat != u"plain_text" && showsPicture(answer.text)};
     }
-    if (answers.size() < 2) {
-        entry.skipReason = QStringLiteral("меньше двух ответов");
-        entry.skipDetail = QStringLiteral("ответов: %1").arg(answers.size());
+    const bool singleChoice = entry.type == u"truefalse" || !(single == u"false" || single == u"0" || single.isEmpty());
+    AnswerKey key = answerKeyOf(raw, singleChoice);
+    if (!key.skipReason.isEmpty()) {
+        entry.skipReason = key.skipReason;
+        entry.skipDetail = key.skipDetail;
         return;
     }
 
     BankQuestion &question = entry.question;
-    question.text = plainTextOf(questionText.text, questionText.format);
-    for (const RawText &answer : answers)
-        question.answers << answerText(entry.type, plainTextOf(answer.text, answer.format));
-    question.right = right;
-    question.picture = referencedPicture(questionText.text, files);
-    if (question.picture.isEmpty() && isPicture(oldStylePicture))
-        question.picture = oldStylePicture;
+    question.text = plainTextOf(questionText.text, format);
+    question.answers = key.answers;
+    question.right = key.right;
+    entry.losses = key.losses;
+    takePicture(entry, format == u"plain_text" ? QString() : questionText.text, files, oldStylePicture);
+    if (question.picture.isEmpty() && question.text.isEmpty()) {
+        entry.skipReason = QStringLiteral("нет ни текста, ни рисунка");
+        entry.skipDetail = entry.losses.join(QStringLiteral("; "));
+        return;
+    }
 
-    const auto outside = [&](const QString &text, const QString &where) {
-        const QString character = characterOutsideWindows1251(text);
-        if (character.isEmpty())
+    const auto substituted = [&](QString &text, const QString &where) {
+        const SubstitutedText result = substituteForWindows1251(text);
+        if (!result.missing.isEmpty()) {
+            entry.skipReason = QStringLiteral("символ, которого нет в кодировке Windows-1251");
+            entry.skipDetail = result.missing + u' ' + where;
             return false;
-        entry.skipReason = QStringLiteral("символ, которого нет в кодировке Windows-1251");
-        entry.skipDetail = character + u' ' + where;
+        }
+        entry.substituted = entry.substituted || result.substituted;
+        text = result.text;
         return true;
     };
-    if (outside(question.text, QStringLiteral("в тексте вопроса")) || outside(question.name, QStringLiteral("в названии")))
+    if (!substituted(question.text, QStringLiteral("в тексте вопроса")) || !substituted(question.name, QStringLiteral("в названии")))
         return;
     for (int i = 0; i < question.answers.size(); ++i)
-        if (outside(question.answers.at(i), QStringLiteral("в ответе %1").arg(i + 1)))
+        if (!substituted(question.answers[i], QStringLiteral("в ответе %1").arg(i + 1)))
             return;
+}
+
+void MoodleReader::takePicture(MoodleEntry &entry, const QString &html, const QHash<QString, QByteArray> &files,
+                               const QByteArray &oldStylePicture)
+{
+    QList<PictureSource> pictures = picturesOfHtml(html, files);
+    if (!oldStylePicture.isEmpty())
+        pictures << PictureSource{QStringLiteral("image_base64"), oldStylePicture, {}};
+    for (const PictureSource &picture : pictures) {
+        if (!entry.question.picture.isEmpty()) {
+            entry.losses << QStringLiteral("ещё один рисунок «%1» не перенесён: у вопроса может быть один рисунок").arg(picture.name);
+            continue;
+        }
+        QString why = picture.missing;
+        if (why.isEmpty()) {
+            if (const std::optional<QByteArray> bmp = storablePicture(picture.bytes, &why)) {
+                entry.question.picture = *bmp;
+                continue;
+            }
+        }
+        entry.losses << QStringLiteral("рисунок «%1» потерян: %2").arg(picture.name, why);
+    }
+    if (entry.question.picture.isEmpty() && !pictures.isEmpty())
+        entry.losses << QStringLiteral("вопрос сохранён как текст, без рисунка");
 }
 
 QString MoodleReader::titleOfCategoryPath(const QString &path)
@@ -299,14 +348,20 @@ QString MoodleReader::titleOfCategoryPath(const QString &path)
     return {};
 }
 
-QString lastCategoryPathOfFile(const QString &path)
+QString lastCategoryPathOfFile(const QString &path, QString *fault)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (fault)
+            *fault = fileOpenRefusal(path, FileUse::Read);
         return {};
+    }
     MoodleReader reader(&file);
+    reader.m_categoriesOnly = true;
     MoodleEntry entry;
     while (reader.readNext(entry)) {
     }
+    if (fault)
+        *fault = reader.fault();
     return reader.lastCategoryPath();
 }

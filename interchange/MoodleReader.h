@@ -1,6 +1,9 @@
 #pragma once
 
+#include "interchange/BoundedXmlDevice.h"
+
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -13,7 +16,7 @@ struct BankQuestion {
     QString text;          // plain text
     QStringList answers;   // 2 to 4, plain text
     QList<bool> right;     // one per answer
-    QByteArray picture;    // the file of the question's first picture as it came (any format), or empty
+    QByteArray picture;    // the question's picture as BMP, or empty
 };
 
 // One question element of the file: either taken, or skipped with the reason.
@@ -23,12 +26,16 @@ struct MoodleEntry {
     BankQuestion question;
     QString skipReason;    // empty when the question is taken
     QString skipDetail;    // what exactly, e.g. the character that does not fit
+    QStringList losses;    // what of a taken question could not be kept (pictures, partial credit)
+    bool substituted = false;  // characters that Windows-1251 lacks were replaced
 };
 
-// Reads a Moodle XML question file as a stream, one question at a time, so that a file of any
-// size takes little memory. Multiple-choice questions with two to four answers and true/false
-// questions are taken; every other type, and a multiple-choice question with more answers, is
-// skipped with its reason, as is a question holding a character that Windows-1251 lacks.
+// Reads a Moodle XML question file as a stream, one question at a time, and no element whole
+// beyond its limit, so that a file of any size takes little memory. Multiple-choice questions
+// with two to four answers and true/false questions are taken, with the meaning of their key
+// (see answerKeyOf) and their first picture; every other type, a question with more answers, a
+// text over 1 MB and a character that Windows-1251 lacks and has no substitute for skip the
+// question with the reason.
 class MoodleReader {
 public:
     explicit MoodleReader(QIODevice *device);
@@ -45,15 +52,27 @@ public:
     static QString titleOfCategoryPath(const QString &path);
 
 private:
+    friend QString lastCategoryPathOfFile(const QString &path, QString *fault);
     bool enterQuiz();
+    struct RawText {
+        QString text;
+        QString format;  // empty when the file gives none
+    };
     void readQuestion(MoodleEntry &entry);
+    void takeQuestion(MoodleEntry &entry, const RawText &questionText, const QList<RawText> &answers,
+                      const QList<double> &fractions, const QString &single, const QHash<QString, QByteArray> &files,
+                      const QByteArray &oldStylePicture);
+    void takePicture(MoodleEntry &entry, const QString &html, const QHash<QString, QByteArray> &files,
+                     const QByteArray &oldStylePicture);
     void readCategory();
+    QByteArray base64Element();  // the bytes of the current element's base64 text, which is then left
     QString childText();   // text of the <text> child of the current element, which is then left
     void setFault(const QString &what);
     void setFaultFromXml();
 
+    BoundedXmlDevice m_device;
     QXmlStreamReader m_xml;
-    QIODevice *m_device;
+    bool m_categoriesOnly = false;  // questions are passed over unread
     bool m_inQuiz = false;
     bool m_finished = false;
     int m_position = 0;
@@ -62,5 +81,5 @@ private:
 };
 
 // Scans a whole file for its last category path (for the proposed theme title); empty when the
-// file has none or cannot be read.
-QString lastCategoryPathOfFile(const QString &path);
+// file has none or cannot be read, and then *fault, when given, says why a file is not taken.
+QString lastCategoryPathOfFile(const QString &path, QString *fault = nullptr);

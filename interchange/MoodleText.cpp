@@ -1,43 +1,45 @@
 #include "interchange/MoodleText.h"
 
+#include "interchange/Windows1251Substitutes.h"
+
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
 
-// Named entities that question banks use; an unknown name is left as it stands.
-const QHash<QString, char32_t> &namedEntities()
+// Every named character reference of HTML, from the table compiled in.
+const QHash<QString, QString> &namedEntities()
 {
-    static const QHash<QString, char32_t> names = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", 0xA0},
-        {"laquo", 0xAB}, {"raquo", 0xBB}, {"lsaquo", 0x2039}, {"rsaquo", 0x203A},
-        {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"bdquo", 0x201E}, {"lsquo", 0x2018},
-        {"rsquo", 0x2019}, {"sbquo", 0x201A}, {"ndash", 0x2013}, {"mdash", 0x2014},
-        {"hellip", 0x2026}, {"bull", 0x2022}, {"middot", 0xB7}, {"deg", 0xB0}, {"plusmn", 0xB1},
-        {"times", 0xD7}, {"divide", 0xF7}, {"minus", 0x2212}, {"le", 0x2264}, {"ge", 0x2265},
-        {"ne", 0x2260}, {"asymp", 0x2248}, {"equiv", 0x2261}, {"infin", 0x221E},
-        {"radic", 0x221A}, {"sum", 0x2211}, {"prod", 0x220F}, {"part", 0x2202},
-        {"micro", 0xB5}, {"para", 0xB6}, {"sect", 0xA7}, {"copy", 0xA9}, {"reg", 0xAE},
-        {"trade", 0x2122}, {"euro", 0x20AC}, {"numero", 0x2116}, {"shy", 0xAD},
-        {"sup1", 0xB9}, {"sup2", 0xB2}, {"sup3", 0xB3}, {"frac12", 0xBD}, {"frac14", 0xBC},
-        {"frac34", 0xBE}, {"larr", 0x2190}, {"uarr", 0x2191}, {"rarr", 0x2192},
-        {"darr", 0x2193}, {"harr", 0x2194}, {"ang", 0x2220}, {"perp", 0x22A5},
-        {"Alpha", 0x391}, {"Beta", 0x392}, {"Gamma", 0x393}, {"Delta", 0x394},
-        {"Theta", 0x398}, {"Lambda", 0x39B}, {"Pi", 0x3A0}, {"Sigma", 0x3A3}, {"Phi", 0x3A6},
-        {"Psi", 0x3A8}, {"Omega", 0x3A9}, {"alpha", 0x3B1}, {"beta", 0x3B2}, {"gamma", 0x3B3},
-        {"delta", 0x3B4}, {"epsilon", 0x3B5}, {"theta", 0x3B8}, {"lambda", 0x3BB},
-        {"mu", 0x3BC}, {"pi", 0x3C0}, {"rho", 0x3C1}, {"sigma", 0x3C3}, {"tau", 0x3C4},
-        {"phi", 0x3C6}, {"psi", 0x3C8}, {"omega", 0x3C9},
-    };
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> table;
+        QFile file(QStringLiteral(":/interchange/html-entities.txt"));
+        file.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() < 2 || line.startsWith('#'))
+                continue;
+            QString characters;
+            for (qsizetype i = 1; i < fields.size(); ++i) {
+                const char32_t code = fields.at(i).toUInt(nullptr, 16);
+                characters += QString::fromUcs4(&code, 1);
+            }
+            table.insert(QString::fromLatin1(fields.first()), characters);
+        }
+        return table;
+    }();
     return names;
 }
+
+// The longest name of the table ("CounterClockwiseContourIntegral") and a numeric reference fit.
+constexpr qsizetype longestEntity = 34;
 
 // The entity that begins at text[at] ('&'), appended to out; returns the index after it.
 qsizetype decodeEntity(const QString &text, qsizetype at, QString &out)
 {
     const qsizetype end = text.indexOf(u';', at + 1);
-    if (end < 0 || end - at > 12) {
+    if (end < 0 || end - at > longestEntity) {
         out += u'&';
         return at + 1;
     }
@@ -50,9 +52,12 @@ qsizetype decodeEntity(const QString &text, qsizetype at, QString &out)
         code = body.mid(1).toUInt(&ok, 10);
     } else {
         const auto found = namedEntities().constFind(body);
-        ok = found != namedEntities().constEnd();
-        if (ok)
-            code = found.value();
+        if (found == namedEntities().constEnd()) {
+            out += u'&';
+            return at + 1;
+        }
+        out += found.value();
+        return end + 1;
     }
     if (!ok || code == 0 || code > 0x10FFFF) {
         out += u'&';
@@ -107,6 +112,9 @@ void breakParagraph(QString &out)
 QString textOfHtml(const QString &html, bool newlinesBreak)
 {
     QString out;
+    // Where the open <sup> or <sub> began in out, and which mark it takes.
+    qsizetype scriptStart = -1;
+    QChar scriptMark;
     out.reserve(html.size());
     qsizetype i = 0;
     const qsizetype n = html.size();
@@ -144,6 +152,19 @@ QString textOfHtml(const QString &html, bool newlinesBreak)
                 const qsizetype end = html.indexOf(QStringLiteral("</") + name.toString(), i, Qt::CaseInsensitive);
                 const qsizetype after = end < 0 ? -1 : html.indexOf(u'>', end);
                 i = after < 0 ? n : after + 1;
+                continue;
+            }
+            const bool sup = name.compare(u"sup", Qt::CaseInsensitive) == 0;
+            if (sup || name.compare(u"sub", Qt::CaseInsensitive) == 0) {
+                if (!closing) {
+                    scriptStart = out.size();
+                    scriptMark = sup ? u'^' : u'_';
+                } else if (scriptStart >= 0) {
+                    const QString content = out.mid(scriptStart);
+                    out.truncate(scriptStart);
+                    out += scriptForm(scriptMark, content);
+                    scriptStart = -1;
+                }
                 continue;
             }
             if (name.compare(u"br", Qt::CaseInsensitive) == 0)

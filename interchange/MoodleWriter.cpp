@@ -34,6 +34,11 @@ QString MoodleWriter::rightFraction(int rightCount)
     return fraction;
 }
 
+QString MoodleWriter::wrongFraction(int rightCount)
+{
+    return rightCount > 1 ? QStringLiteral("-100") : QStringLiteral("0");
+}
+
 void MoodleWriter::writeText(const QString &element, const QString &html)
 {
     m_xml.writeStartElement(element);
@@ -109,10 +114,11 @@ void MoodleWriter::writeQuestion(const OutgoingQuestion &question)
     writeEmptyFeedback(QStringLiteral("incorrectfeedback"));
     m_xml.writeEmptyElement(QStringLiteral("shownumcorrect"));
 
-    const QString fraction = rightFraction(rightCount);
+    const QString right = rightFraction(rightCount);
+    const QString wrong = wrongFraction(rightCount);
     for (int i = 0; i < question.answers.size(); ++i) {
         m_xml.writeStartElement(QStringLiteral("answer"));
-        m_xml.writeAttribute(QStringLiteral("fraction"), question.right.value(i) ? fraction : QStringLiteral("0"));
+        m_xml.writeAttribute(QStringLiteral("fraction"), question.right.value(i) ? right : wrong);
         m_xml.writeAttribute(QStringLiteral("format"), QStringLiteral("html"));
         m_xml.writeStartElement(QStringLiteral("text"));
         m_xml.writeCDATA(QStringLiteral("<p>") + htmlOfPlainText(xmlSafe(question.answers.at(i))) + QStringLiteral("</p>"));

@@ -27,8 +27,13 @@ public:
     void finish();
     bool hasError() const { return m_xml.hasError(); }
 
-    // The fraction of each right answer: 100 shared equally ("100", "50", "33.33333", "25").
+    // Moodle adds the fractions of the ticked answers and caps the sum at 0 and 100 %, while the
+    // program gives the mark only for exactly the right set. So each right answer gets 100 shared
+    // equally ("100", "50", "33.33333", "25"), and with several right answers each wrong one
+    // gets -100, which cancels any ticks: only the exact set scores full marks. A single right
+    // answer is a single-choice question, whose wrong answers score 0.
     static QString rightFraction(int rightCount);
+    static QString wrongFraction(int rightCount);
 
 private:
     void writeText(const QString &element, const QString &html);  // <element format="html"><text>

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-translations-l10n libqt6sql6-ibase
+  libqt6svg6 qt6-image-formats-plugins
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils libib-util
   libssl-dev fonts-liberation2
   unrtf poppler-utils python3 xvfb xauth

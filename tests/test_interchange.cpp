@@ -218,8 +218,8 @@ void InterchangeTest::textFormats()
     const BankReport report = importBank(db.connection(), fixture("formats.xml"), newTheme("FORMATS"));
     QCOMPARE(report.stored, 4);
     const QList<StoredQuestion> stored = storedQuestions(db.connection(), "FORMATS");
-    QCOMPARE(stored[0].text, QStringLiteral("Ток срабатывания «Iсз» & реле № 1\nВторая строка\nтретья строка — конец"));
-    QCOMPARE(stored[0].answers.mid(0, 2), QStringList({"U < Uном", "Экранированный HTML"}));
+    QCOMPARE(stored[0].text, QStringLiteral("Ток срабатывания «I_сз» & реле № 1\nВторая строка\nтретья строка — конец"));
+    QCOMPARE(stored[0].answers.mid(0, 2), QStringList({"U < U_ном", "Экранированный HTML"}));
     QCOMPARE(stored[1].text, QStringLiteral("Первая строка\nВторая строка с жирным словом"));
     QCOMPARE(stored[1].answers.mid(0, 2), QStringList({"Ответ без формата\nна двух строках", "Лишние пробелы"}));
     QCOMPARE(stored[2].text, QStringLiteral("Если a < b и c > d, то &amp; остаётся как есть"));
@@ -264,16 +264,16 @@ void InterchangeTest::windows1251()
     TestDatabase db;
     const BankReport report = importBank(db.connection(), fixture("cp1251.xml"), newTheme("CYR"));
     QCOMPARE(report.read, 4);
-    QCOMPARE(report.stored, 1);
-    const QString reason = QStringLiteral("символ, которого нет в кодировке Windows-1251");
+    QCOMPARE(report.stored, 3);
+    QCOMPARE(report.substituted, 2);  // Ω and ≤ have substitutes
     QCOMPARE(skippedLines(report), QStringList({
-        "1 Омега: " + reason + " «Ω» (U+03A9) в тексте вопроса",
-        "2 Меньше или равно: " + reason + " «≤» (U+2264) в ответе 2",
-        "4 Вопрос 😀: " + reason + " «😀» (U+1F600) в названии"}));
+        "4 Вопрос 😀: символ, которого нет в кодировке Windows-1251 «😀» (U+1F600) в названии"}));
     const QList<StoredQuestion> stored = storedQuestions(db.connection(), "CYR");
-    QCOMPARE(stored.size(), 1);
-    QCOMPARE(stored[0].text, QStringLiteral("Реле № 5 — «ёлка» ±5° 10 µА"));
-    QVERIFY(!stored[0].text.contains(u'?'));
+    QCOMPARE(stored.size(), 3);
+    QCOMPARE(stored[0].text, QStringLiteral("Сопротивление 5 Ом?"));
+    QCOMPARE(stored[1].answers[1], QStringLiteral("<= тока нагрузки"));
+    QCOMPARE(stored[2].text, QStringLiteral("Реле № 5 — «ёлка» ±5° 10 µА"));
+    QVERIFY(!stored[2].text.contains(u'?'));
 }
 
 void InterchangeTest::refusals_data()
@@ -450,7 +450,7 @@ void InterchangeTest::exportedFile()
     QCOMPARE(seen, QStringList({
         "category",
         "multichoice Иванов single=true shuffleanswers=0 0 100 0 0",
-        "multichoice  single=false shuffleanswers=0 33.33333 33.33333 33.33333 0",
+        "multichoice 2 single=false shuffleanswers=0 33.33333 33.33333 33.33333 -100",
         "multichoice С рисунком file=picture.png,base64,png:1 single=true shuffleanswers=0 100 0"}));
     QVERIFY(bytes.contains("<img src=\"@@PLUGINFILE@@/picture.png\""));
     QCOMPARE(MoodleWriter::rightFraction(2), QStringLiteral("50"));
@@ -505,7 +505,7 @@ void InterchangeTest::roundTrip()
         const StoredQuestion &is = again[i];
         QCOMPARE(is.number, was.number);
         QCOMPARE(is.text, was.text);
-        QCOMPARE(is.author, was.author);
+        QCOMPARE(is.author, was.author.isEmpty() ? was.number : was.author);  // Moodle needs a name
         QStringList answers = was.answers;
         QList<bool> right = was.right;
         // An empty answer is not carried: the ones after it move up.

@@ -2,6 +2,7 @@
 // of the program's menu commands.
 
 #include "admin/EditingPassword.h"
+#include "app/TerminationSignals.h"
 #include "data/DatabaseError.h"
 #include "data/OwnConnection.h"
 #include "data/ProgramState.h"
@@ -11,8 +12,10 @@
 #include "interchange/MoodleReader.h"
 #include "tools/PasswordPrompt.h"
 #include "tools/ToolStart.h"
+#include "widgets/OrderlyShutdown.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
@@ -104,19 +107,34 @@ ImportTarget importTarget(Connection &connection, const Arguments &arguments, QS
         return {false, theme->table, theme->title};
     }
     QString title = arguments.title;
-    if (title.isEmpty())
-        title = MoodleReader::titleOfCategoryPath(lastCategoryPathOfFile(arguments.file));
+    if (title.isEmpty()) {
+        QString fault;
+        title = MoodleReader::titleOfCategoryPath(lastCategoryPathOfFile(arguments.file, &fault));
+        if (!fault.isEmpty())
+            refusal = fault + QStringLiteral("\nНичего не сохранено.");
+        else if (title.isEmpty())
+            refusal = QStringLiteral("В файле нет категории, из которой взять название новой темы: задайте его параметром --title.");
+    }
     return {true, arguments.theme.trimmed().toUpper(), title};
 }
 
 int run(const Arguments &arguments)
 {
     const QString file = QDir::current().absoluteFilePath(arguments.file);
+    if (arguments.command == u"import" && (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable())) {
+        std::printf("%s\nНичего не сохранено.\n", qPrintable(fileOpenRefusal(file, FileUse::Read)));
+        return 1;
+    }
     std::unique_ptr<Connection> connection = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait);
     if (!editingPasswordAccepted(*connection, readPasswordToCheck())) {
         std::printf("Пароль редактирования базы данных введён неправильно. Ничего не сделано.\n");
         return 1;
     }
+    // Ctrl-C, SIGTERM and SIGHUP cancel the work, which then undoes what it did.
+    const BankProgress progress = [](qint64, qint64) {
+        QCoreApplication::processEvents();
+        return !shutdownRequested();
+    };
     BankReport report;
     if (arguments.command == u"import") {
         QString refusal;
@@ -125,14 +143,14 @@ int run(const Arguments &arguments)
             std::printf("%s\n", qPrintable(refusal));
             return 1;
         }
-        report = importBank(*connection, file, target);
+        report = importBank(*connection, file, target, progress);
     } else {
         const std::optional<ThemeName> theme = findTheme(*connection, arguments.theme);
         if (!theme) {
             std::printf("Темы «%s» нет в каталоге тем.\n", qPrintable(arguments.theme));
             return 1;
         }
-        report = exportTheme(*connection, theme->table, theme->title, file);
+        report = exportTheme(*connection, theme->table, theme->title, file, progress);
     }
     connection->close();
     print(report);
@@ -145,8 +163,12 @@ int run(const Arguments &arguments)
 
 int main(int argc, char *argv[])
 {
+    // Before Qt or the database engine start a thread: the engine would take these signals itself
+    // and shut the connection down under the import.
+    blockTerminationSignals();
     useOffscreenPlatform();
     QGuiApplication application(argc, argv);
+    const TerminationWatcher watcher;
 
     Arguments arguments;
     const QString problem = parse(QCoreApplication::arguments(), arguments);

@@ -37,6 +37,11 @@ std::optional<QByteArray> bmpBytesOfData(const QByteArray &bytes)
     buffer.open(QIODevice::ReadOnly);
     if (QImageReader(&buffer).format() == "bmp")
         return bytes;
+    return bmpBytesOfPicture(image);
+}
+
+QByteArray bmpBytesOfPicture(QImage image)
+{
     if (image.hasAlphaChannel()) {
         // BMP readers of the old kind know no transparency: lay the picture on white.
         QImage flat(image.size(), QImage::Format_RGB32);

@@ -8,6 +8,9 @@
 // Pictures are kept in the database as complete BMP files.
 QByteArray bmpBytesOfImage(const QImage &image);
 
+// The BMP byte image of a decoded picture, transparency laid on white.
+QByteArray bmpBytesOfPicture(QImage image);
+
 // The BMP byte image of a picture held in memory: BMP bytes as they are, any other format Qt can
 // read converted (transparency laid on white). Nothing when the bytes are not a picture.
 std::optional<QByteArray> bmpBytesOfData(const QByteArray &bytes);
