@@ -1,6 +1,8 @@
 #include "data/EngineMessages.h"
 
+#include <QFileDevice>
 #include <cerrno>
+#include <cstring>
 #include <ibase.h>
 
 namespace {
@@ -42,6 +44,27 @@ const Rule rules[] = {
     {isc_lost_db_connection, "Соединение с базой данных разорвано. Перезапустите программу."},
 };
 
+struct SystemText {
+    int number;
+    const char *russian;
+};
+
+const SystemText systemTexts[] = {
+    {ENOENT, "нет такого файла или папки"},
+    {ENOTDIR, "часть пути не является папкой"},
+    {EISDIR, "это папка, а не файл"},
+    {EACCES, "нет прав доступа"},
+    {EPERM, "действие не разрешено"},
+    {EROFS, "файловая система доступна только для чтения"},
+    {ENOSPC, "нет места на диске"},
+    {EDQUOT, "превышена дисковая квота"},
+    {EEXIST, "файл уже существует"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+    {EMFILE, "открыто слишком много файлов"},
+    {EIO, "ошибка ввода-вывода"},
+    {EBUSY, "устройство или файл занят"},
+};
+
 bool reported(const EngineFailure &failure, long code)
 {
     return failure.codes.contains(code);
@@ -67,7 +90,9 @@ QString fileMessage(const EngineFailure &failure)
     // The system read the file, but the engine found it too short or not laid out in pages.
     if (failure.systemError == 0)
         return QStringLiteral("Файл не является базой данных программы (это не база данных Firebird или она повреждена).");
-    return QStringLiteral("Ошибка чтения или записи файла базы данных.");
+    const QString system = russianSystemError(failure.systemError);
+    return system.isEmpty() ? QStringLiteral("Ошибка чтения или записи файла базы данных.")
+                            : QStringLiteral("Ошибка чтения или записи файла базы данных: %1.").arg(system);
 }
 
 } // namespace
@@ -92,4 +117,23 @@ DatabaseError::Cause causeOf(const EngineFailure &failure)
     if (reported(failure, isc_unique_key_violation) || reported(failure, isc_no_dup))
         return DatabaseError::Cause::DuplicateKey;
     return DatabaseError::Cause::Other;
+}
+
+QString russianSystemError(int systemError)
+{
+    for (const SystemText &text : systemTexts) {
+        if (text.number == systemError)
+            return QString::fromUtf8(text.russian);
+    }
+    return {};
+}
+
+QString russianFileError(const QFileDevice &file)
+{
+    const QString english = file.errorString();
+    for (const SystemText &text : systemTexts) {
+        if (english == QString::fromLocal8Bit(std::strerror(text.number)))
+            return QString::fromUtf8(text.russian);
+    }
+    return english;
 }

@@ -1,6 +1,7 @@
 #include "interchange/BankExport.h"
 
 #include "admin/ThemeCatalogue.h"
+#include "data/EngineMessages.h"
 #include "data/FirebirdQuery.h"
 #include "data/DatabaseError.h"
 #include "data/Identifier.h"
@@ -95,7 +96,7 @@ BankReport exportTheme(Connection &connection, const QString &tableName, const Q
 
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
-        return refuse(QStringLiteral("Не удалось создать файл: %1").arg(file.errorString()));
+        return refuse(QStringLiteral("Не удалось создать файл: %1").arg(russianFileError(file)));
     const qint64 total = countRows(connection, table).value;
     MoodleWriter writer(&file);
     writer.writeCategory(title);
@@ -145,7 +146,7 @@ BankReport exportTheme(Connection &connection, const QString &tableName, const Q
     writePending(0);
     writer.finish();
     if (writer.hasError() || !file.commit())
-        return refuse(QStringLiteral("Не удалось записать файл: %1").arg(file.errorString()));
+        return refuse(QStringLiteral("Не удалось записать файл: %1").arg(russianFileError(file)));
     return report;
 }
 

@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/EngineMessages.h"
 #include "data/FirebirdQuery.h"
 #include "data/IdRoutine.h"
 #include "data/Identifier.h"
@@ -153,7 +154,7 @@ BankReport importBank(Connection &connection, const QString &filePath, const Imp
     report.table = table;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("Не удалось открыть файл: %1").arg(file.errorString()));
+        return refuse(QStringLiteral("Не удалось открыть файл: %1").arg(russianFileError(file)));
 
     // A table cannot take rows in the transaction that creates it, so a new theme's table is made
     // first; its catalogue row comes with the questions, and until then no theme shows it.
