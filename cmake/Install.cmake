@@ -1,5 +1,7 @@
 # Installation and the Debian package. Included at the end of the top-level list, once every target exists.
 include(GNUInstallDirs)
+# Installing and packaging never build: the package test packs what the test build holds.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # Every program of the project is an executable named merovalix*; tests and benchmarks are not installed.
 # A new program needs nothing here: its target is found by name, and its manual pages by its name

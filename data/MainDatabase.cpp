@@ -1,5 +1,6 @@
 #include "data/MainDatabase.h"
 
+#include "data/DatabaseError.h"
 #include "data/DatabaseFileProblem.h"
 #include "data/Identifier.h"
 #include "data/ProgramDatabase.h"

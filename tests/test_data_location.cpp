@@ -15,6 +15,7 @@
 #include "widgets/HelpViewer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -362,6 +363,62 @@ private slots:
         whenModalOpens([](QWidget *modal) { modal->findChild<QPushButton *>(QStringLiteral("quitButton"))->click(); });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // "@" stands for the data folder; files made there first.
+    void proposedNewDatabase_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("settingsLocation");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("the settings' file while it is free") << QStringList{} << "@/Моя.gdb" << "@/Моя.gdb";
+        QTest::newRow("refused file: the default name beside it")
+            << QStringList{"Моя.gdb"} << "@/Моя.gdb" << "@/TARVO_IB.GDB";
+        QTest::newRow("refused default file: the next free name")
+            << QStringList{"TARVO_IB.GDB", "TARVO_IB_2.GDB"} << "@/TARVO_IB.GDB" << "@/TARVO_IB_3.GDB";
+        QTest::newRow("refused server database") << QStringList{} << "host:/srv/TARVO_IB.GDB" << "@/TARVO_IB.GDB";
+    }
+    void proposedNewDatabase()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, settingsLocation);
+        QFETCH(QString, proposed);
+        QTemporaryDir dir;
+        for (const QString &name : present)
+            writeFile(dir.filePath(name));
+        const DataLocation location{dir.filePath(QStringLiteral("merovalix.ini")), dir.path() + u'/', {}};
+        QCOMPARE(::proposedNewDatabase(location, settingsLocation.replace(u'@', dir.path())),
+                 proposed.replace(u'@', dir.path()));
+    }
+
+    // After the database of --database was refused, the dialog says so and proposes a free file;
+    // the choice holds from then on, no longer the command line's file.
+    void askingAfterARefusal()
+    {
+        LocationGuard guard;
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        const QString refused = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+        writeFile(refused, "не база данных");
+        programState().dataLocation = {dir.filePath(QStringLiteral("merovalix.ini")), dir.path() + u'/', refused};
+        const QString created = dir.filePath(QStringLiteral("TARVO_IB_2.GDB"));
+        QString intro, proposed;
+        whenModalOpens([&](QWidget *modal) {
+            auto *dialog = qobject_cast<FirstStartDialog *>(modal);
+            intro = dialog->intro->text();
+            proposed = dialog->pathEdit->text();
+            dialog->emptyChoice->click();
+            dialog->passwordEdit->setText(QStringLiteral("пароль"));
+            dialog->passwordAgainEdit->setText(QStringLiteral("пароль"));
+            dialog->continueButton->click();
+        });
+        QVERIFY(askForData(nullptr, refused));
+        QVERIFY2(intro.contains(QStringLiteral("Базу данных %1 открыть не удалось").arg(refused)), qPrintable(intro));
+        QCOMPARE(proposed, created);
+        QVERIFY(programState().dataLocation.databaseOverride.isEmpty());
+        QCOMPARE(Settings::current().databaseLocation, created);
+        QCOMPARE(rowCount(created, QStringLiteral("MEROVALIX1")), 0);
+        QCOMPARE(QFile(refused).size(), qint64(QByteArray("не база данных").size()));
     }
 
     void startUpWithDatabaseArgumentDoesNotAsk()
