@@ -104,7 +104,7 @@ FirstStartDialog::FirstStartDialog(const DataLocation &location, const QString &
 
 void FirstStartDialog::setRefusedDatabase(const QString &database)
 {
-    intro->setText(QStringLiteral("<b>Базу данных %1 открыть не удалось.</b><br><br>"
+    intro->setText(QStringLiteral("<b>Базу данных «%1» открыть не удалось.</b><br><br>"
                                   "Выберите, с чем начать работу. Выбор будет записан в файл настроек %2.")
                        .arg(QDir::toNativeSeparators(database).toHtmlEscaped(),
                             QDir::toNativeSeparators(m_location.settingsFile).toHtmlEscaped()));

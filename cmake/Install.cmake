@@ -18,15 +18,18 @@ install(TARGETS ${PROGRAM_TARGETS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The release day (YYYY-MM-DD) from the changelog's date.
 string(REGEX MATCH "^[A-Za-z]+, ([0-9]+) ([A-Za-z]+) ([0-9]+)" release_match "${MEROVALIX_RELEASE_DATE}")
+set(day "${CMAKE_MATCH_1}")
+set(month_name "${CMAKE_MATCH_2}")
+set(year "${CMAKE_MATCH_3}")
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months "${CMAKE_MATCH_2}" month_index)
+list(FIND months "${month_name}" month_index)
 if(NOT release_match OR month_index LESS 0)
   message(FATAL_ERROR "MEROVALIX_RELEASE_DATE must read like \"Wed, 16 Dec 2026 12:00:00 +0000\"")
 endif()
-math(EXPR month "${month_index} + 1" OUTPUT_FORMAT DECIMAL)
+math(EXPR month "${month_index} + 1")
 string(REGEX REPLACE "^([0-9])$" "0\\1" month "${month}")
-string(REGEX REPLACE "^([0-9])$" "0\\1" day "${CMAKE_MATCH_1}")
-set(MEROVALIX_RELEASE_DAY "${CMAKE_MATCH_3}-${month}-${day}")
+string(REGEX REPLACE "^([0-9])$" "0\\1" day "${day}")
+set(MEROVALIX_RELEASE_DAY "${year}-${month}-${day}")
 
 # Given to lintian and dpkg as the package's maintainer: set it to the real address of whoever
 # builds and distributes the package.

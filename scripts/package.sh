@@ -14,6 +14,5 @@ cmake --build build/package -j"$(nproc)"
 (cd build/package && cpack -G DEB -B "$PWD/.." >/dev/null)
 rm -rf build/_CPack_Packages
 package=$(ls -1 "$PWD"/build/merovalix_*.deb)
-# Run as root lintian warns about that alone; it is not a finding about the package.
-lintian --fail-on error,warning --suppress-tags running-with-root-privileges "$package"
+lintian --fail-on error,warning "$package"
 echo "$package"

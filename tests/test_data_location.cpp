@@ -413,7 +413,7 @@ private slots:
             dialog->continueButton->click();
         });
         QVERIFY(askForData(nullptr, refused));
-        QVERIFY2(intro.contains(QStringLiteral("Базу данных %1 открыть не удалось").arg(refused)), qPrintable(intro));
+        QVERIFY2(intro.contains(QStringLiteral("Базу данных «%1» открыть не удалось").arg(refused)), qPrintable(intro));
         QCOMPARE(proposed, created);
         QVERIFY(programState().dataLocation.databaseOverride.isEmpty());
         QCOMPARE(Settings::current().databaseLocation, created);

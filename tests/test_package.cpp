@@ -51,9 +51,7 @@ private slots:
 
     void lintianFindsNothing()
     {
-        // As root lintian warns about that alone; it says nothing about the package.
-        const Run lintian = run(QStringLiteral("lintian"), {"--fail-on", "error,warning", "--suppress-tags",
-                                                            "running-with-root-privileges", m_package});
+        const Run lintian = run(QStringLiteral("lintian"), {"--fail-on", "error,warning", m_package});
         QVERIFY2(lintian.status == 0, qPrintable(lintian.output));
         QVERIFY2(!lintian.output.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)),
                  qPrintable(lintian.output));
