@@ -1,10 +1,13 @@
 #include "app/ApplicationSetup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 
 void mapFormFonts()
 {
@@ -20,4 +23,35 @@ bool installRussianTranslation()
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     return QCoreApplication::installTranslator(&translation);
+}
+
+void setProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/merovalix-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+}
+
+namespace {
+
+QtMessageHandler qtMessageHandler = nullptr;
+
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg && message.contains(QLatin1String("no Qt platform plugin could be initialized"))) {
+        std::fputs("merovalix: нет графического дисплея, окна программы показать негде. Запустите программу "
+                   "в графическом сеансе (переменная DISPLAY или WAYLAND_DISPLAY) или укажите платформу "
+                   "параметром -platform.\n",
+                   stderr);
+        std::_Exit(1);
+    }
+    qtMessageHandler(type, context, message);
+}
+
+} // namespace
+
+void refuseToStartWithoutDisplay()
+{
+    qtMessageHandler = qInstallMessageHandler(messageHandler);
 }

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "data/Version.h"
+
 #include <QSet>
 #include <cstdio>
 
@@ -91,7 +93,7 @@ QString commandLineHelp()
 
 QString versionText()
 {
-    return QStringLiteral("Merovalix (обучающая программа по РЗА), версия " MEROVALIX_VERSION "\n");
+    return versionLine(QStringLiteral("merovalix"));
 }
 
 int answerCommandLine(const CommandLine &commandLine)

@@ -16,12 +16,17 @@ bool locateData(const QString &databaseArgument)
     return !firstStartNeeded(state.dataLocation, Settings::load(state.dataLocation));
 }
 
-bool askForData(QWidget *splash)
+bool askForData(QWidget *splash, const QString &refusedDatabase)
 {
     ProgramState &state = programState();
     if (splash)
         splash->hide();
-    FirstStartDialog dialog(state.dataLocation, Settings::load(state.dataLocation).databaseLocation);
+    // The choice goes into the settings and holds from now on, also after a --database of this run.
+    DataLocation location = state.dataLocation;
+    location.databaseOverride.clear();
+    FirstStartDialog dialog(location, proposedNewDatabase(location, Settings::load(location).databaseLocation));
+    if (!refusedDatabase.isEmpty())
+        dialog.setRefusedDatabase(refusedDatabase);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     state.dataLocation = dialog.location();

@@ -23,6 +23,17 @@ QString browseStartPath(const QString &path)
     return folder.filePath(file.fileName());
 }
 
+QString proposedNewDatabase(const DataLocation &location, const QString &settingsLocation)
+{
+    if (!isServerLocation(settingsLocation) && !QFileInfo::exists(settingsLocation))
+        return settingsLocation;
+    const QDir folder(location.dataDirectory);
+    QString path = folder.filePath(DefaultDatabaseFileName);
+    for (int number = 2; QFileInfo::exists(path); ++number)
+        path = folder.filePath(QStringLiteral("TARVO_IB_%1.GDB").arg(number));
+    return path;
+}
+
 QString firstStartProblem(const FirstStartChoice &choice)
 {
     const QString path = choice.path.trimmed();

@@ -18,6 +18,10 @@ struct FirstStartChoice {
     QString passwordAgain;
 };
 
+// The file the dialog proposes for a new database: the settings' location while it is free, else
+// the first free TARVO_IB.GDB, TARVO_IB_2.GDB, ... in the data folder.
+QString proposedNewDatabase(const DataLocation &location, const QString &settingsLocation);
+
 // Why the choice cannot be carried out, in Russian; empty when it can.
 QString firstStartProblem(const FirstStartChoice &choice);
 

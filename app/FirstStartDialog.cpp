@@ -39,11 +39,12 @@ FirstStartDialog::FirstStartDialog(const DataLocation &location, const QString &
     setObjectName(QStringLiteral("FirstStartDialog"));
     setWindowTitle(QStringLiteral("Первый запуск: база данных"));
 
-    auto *intro = new QLabel(QStringLiteral(
+    intro = new QLabel(QStringLiteral(
         "<b>База данных не найдена.</b><br>Программа искала её здесь: %1<br><br>"
         "Выберите, с чем начать работу. Выбор будет записан в файл настроек %2.")
         .arg(QDir::toNativeSeparators(proposedPath).toHtmlEscaped(),
              QDir::toNativeSeparators(location.settingsFile).toHtmlEscaped()));
+    intro->setObjectName(QStringLiteral("intro"));
     intro->setWordWrap(true);
     intro->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -99,6 +100,14 @@ FirstStartDialog::FirstStartDialog(const DataLocation &location, const QString &
     connect(quitButton, &QPushButton::clicked, this, &QDialog::reject);
     bindHelpKey(this, [this] { HelpClick(); });
     choiceChanged();
+}
+
+void FirstStartDialog::setRefusedDatabase(const QString &database)
+{
+    intro->setText(QStringLiteral("<b>Базу данных «%1» открыть не удалось.</b><br><br>"
+                                  "Выберите, с чем начать работу. Выбор будет записан в файл настроек %2.")
+                       .arg(QDir::toNativeSeparators(database).toHtmlEscaped(),
+                            QDir::toNativeSeparators(m_location.settingsFile).toHtmlEscaped()));
 }
 
 FirstStartChoice FirstStartDialog::choice() const

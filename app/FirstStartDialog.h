@@ -18,9 +18,12 @@ public:
     FirstStartDialog(const DataLocation &location, const QString &proposedPath, QWidget *parent = nullptr);
 
     FirstStartChoice choice() const;
+    // Shown after the database could not be opened (the error box said why), instead of "not found".
+    void setRefusedDatabase(const QString &database);
     // The location of the run after the choice (the override is set when the settings could not be written).
     const DataLocation &location() const { return m_location; }
 
+    QLabel *intro;
     QRadioButton *demoChoice;
     QRadioButton *emptyChoice;
     QRadioButton *existingChoice;

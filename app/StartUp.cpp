@@ -6,6 +6,7 @@
 #include "app/TerminationSignals.h"
 #include "app/UTarvo_IB.h"
 #include "app/Zastav.h"
+#include "data/DataLocation.h"
 #include "data/MainConnectionsAhead.h"
 #include "data/Settings.h"
 #include "widgets/ErrorBox.h"
@@ -14,12 +15,15 @@
 #include <QApplication>
 #include <QStyle>
 #include <QTimer>
+#include <memory>
 #include <optional>
 
 int runProgram(int &argc, char *argv[], const CommandLine &commandLine, const std::function<void()> &onceShown)
 {
+    refuseToStartWithoutDisplay();
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.merovalix.Merovalix"));
+    QGuiApplication::setDesktopFileName(DesktopEntryName);
+    setProgramIcon();
     mapFormFonts();
 
     // Before the first window, so that a signal during start-up (its error box included) ends the
@@ -55,14 +59,24 @@ int runProgram(int &argc, char *argv[], const CommandLine &commandLine, const st
         attachAhead();
     }
 
-    TFTarvoIB window(*connections);
+    auto window = std::make_unique<TFTarvoIB>(*connections);
     splash->close();
+    // A database that could not be opened (the window has said why) is not worked on: the user
+    // chooses what to begin with again, or quits.
+    while (!window->databaseOpened() && !shutdownRequested()) {
+        window.reset();
+        connections.reset();
+        if (!askForData(nullptr, Settings::current().databaseLocation))
+            return 0;
+        attachAhead();
+        window = std::make_unique<TFTarvoIB>(*connections);
+    }
     if (shutdownRequested()) {  // a signal came while the window was being made
-        window.close();
+        window->close();
         return 0;
     }
-    watcher.setTarget(&window);
-    window.show();
+    watcher.setTarget(window.get());
+    window->show();
     if (onceShown)
         QTimer::singleShot(0, &app, onceShown);
     return app.exec();

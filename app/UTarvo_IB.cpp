@@ -414,6 +414,7 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     connect(m_questions, &Dataset::afterScroll, this, &TFTarvoIB::applyPictureRule);
 
     const bool connected = runStep(this, [&] { openMainConnection(attached.failure); });
+    m_databaseOpened = connected;
     modeCaption->setText(QStringLiteral("Обучение"));
     state.workMode = WorkMode::Start;
     state.startDate = protocolDate(QDate::currentDate());

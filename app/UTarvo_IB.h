@@ -46,6 +46,8 @@ public:
     ~TFTarvoIB() override;
 
     MainDatabase &database() const { return *m_db; }
+    // Whether the database was opened when the window was made; when not, the window has shown why.
+    bool databaseOpened() const { return m_databaseOpened; }
     Connection &mainConnection() const;
     Dataset *questions() const { return m_questions; }
     Dataset *catalogue() const { return m_catalogue; }
@@ -190,6 +192,7 @@ private:
     Dataset *m_questions = nullptr;
     Dataset *m_catalogue = nullptr;
     bool m_closingBySignal = false;
+    bool m_databaseOpened = false;
 
     // Test run helpers (app/TestRunCommands.cpp).
     AnswerMarks currentAnswerMarks() const;

@@ -1,6 +1,7 @@
 #include "app/Zastav.h"
 
 #include "app/Artwork.h"
+#include "data/Version.h"
 #include "widgets/FormStyle.h"
 
 #include <QEvent>
@@ -101,7 +102,7 @@ TFZastav::TFZastav(QWidget *parent)
     subtitle->setGeometry(206, 110, 300, 30);
     subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    auto *version = new QLabel(QStringLiteral("Версия 4.0"), Panel1);
+    auto *version = new QLabel(QStringLiteral("Версия ") + programVersion(), Panel1);
     version->setObjectName(QStringLiteral("Label3"));
     QFont versionFont(QStringLiteral("MS Sans Serif"));
     versionFont.setPixelSize(12);

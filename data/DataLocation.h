@@ -18,13 +18,22 @@ struct DataLocation {
 struct DataFolders {
     QString programDirectory;
     bool programDirectoryWritable = false;
+    bool programInstalled = false;  // in a system folder or an installed layout: never the data folder
     QString userDataDirectory;    // the user's data folder of the program (~/.local/share/merovalix)
     QString userConfigDirectory;  // the user's configuration folder of the program (~/.config/merovalix)
 };
 
 // The database and merovalix.ini beside the program keep priority; a program folder that holds
-// neither and is not writable sends both to the user's own folders.
+// neither and is not writable sends both to the user's own folders. An installed program always uses
+// the user's folders, also when run by root, who may write into /usr/bin.
 DataLocation chooseDataLocation(const DataFolders &folders, const QString &databaseOverride);
+
+// The name of the desktop entry (and application id) the installation puts into share/applications.
+inline const QString DesktopEntryName = QStringLiteral("org.merovalix.Merovalix");
+
+// A system folder for programs (/usr/bin, /usr/local/bin, ...), or the bin folder of an installation
+// (any prefix: it has the program's desktop entry in ../share/applications).
+bool isInstalledProgramDirectory(const QString &programDirectory);
 
 // The folders of this process. Writability is asked of the file system, not guessed from ownership.
 DataFolders currentDataFolders(const QString &programDirectory);

@@ -455,6 +455,8 @@ QVariant Dataset::blobContents(int field, const QVariant &id)
 
 void Dataset::checkActive() const
 {
+    if (!isActive() && d->tableName.isEmpty())  // never opened: the database itself was not
+        throw DatabaseError(QStringLiteral("База данных не открыта."));
     if (!isActive())
         throw DatabaseError(QStringLiteral("Таблица «%1» не открыта.").arg(d->tableName));
 }

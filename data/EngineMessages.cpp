@@ -1,7 +1,9 @@
 #include "data/EngineMessages.h"
 
+#include <QFileDevice>
 #include <QHash>
 #include <cerrno>
+#include <cstring>
 #include <ibase.h>
 
 namespace {
@@ -40,6 +42,27 @@ const Rule rules[] = {
     {isc_shutdown, "База данных закрыта для работы администратором."},
     {isc_conn_lost, "Соединение с базой данных разорвано. Перезапустите программу."},
     {isc_lost_db_connection, "Соединение с базой данных разорвано. Перезапустите программу."},
+};
+
+struct SystemText {
+    int number;
+    const char *russian;
+};
+
+const SystemText systemTexts[] = {
+    {ENOENT, "нет такого файла или папки"},
+    {ENOTDIR, "часть пути не является папкой"},
+    {EISDIR, "это папка, а не файл"},
+    {EACCES, "нет прав доступа"},
+    {EPERM, "действие не разрешено"},
+    {EROFS, "файловая система доступна только для чтения"},
+    {ENOSPC, "нет места на диске"},
+    {EDQUOT, "превышена дисковая квота"},
+    {EEXIST, "файл уже существует"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+    {EMFILE, "открыто слишком много файлов"},
+    {EIO, "ошибка ввода-вывода"},
+    {EBUSY, "устройство или файл занят"},
 };
 
 bool reported(const EngineFailure &failure, long code)
@@ -104,7 +127,9 @@ QString fileMessage(const EngineFailure &failure)
     // The system read the file, but the engine found it too short or not laid out in pages.
     if (failure.systemError == 0)
         return QStringLiteral("Файл не является базой данных программы (это не база данных Firebird или она повреждена).");
-    return QStringLiteral("Ошибка чтения или записи файла базы данных.");
+    const QString system = russianSystemError(failure.systemError);
+    return system.isEmpty() ? QStringLiteral("Ошибка чтения или записи файла базы данных.")
+                            : QStringLiteral("Ошибка чтения или записи файла базы данных: %1.").arg(system);
 }
 
 } // namespace
@@ -141,4 +166,23 @@ DatabaseError::Cause causeOf(const EngineFailure &failure)
             || (failure.systemError == 0 && reported(failure, isc_io_open_err))))
         return DatabaseError::Cause::MissingFile;
     return DatabaseError::Cause::Other;
+}
+
+QString russianSystemError(int systemError)
+{
+    for (const SystemText &text : systemTexts) {
+        if (text.number == systemError)
+            return QString::fromUtf8(text.russian);
+    }
+    return {};
+}
+
+QString russianFileError(const QFileDevice &file)
+{
+    const QString english = file.errorString();
+    for (const SystemText &text : systemTexts) {
+        if (english == QString::fromLocal8Bit(std::strerror(text.number)))
+            return QString::fromUtf8(text.russian);
+    }
+    return english;
 }

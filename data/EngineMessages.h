@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDevice;
+
 // What the engine reported, reduced to what decides the user's message: its error codes in order
 // and the operating system's error number, if any.
 struct EngineFailure {
@@ -22,3 +24,10 @@ QString russianEngineMessage(const EngineFailure &failure);
 
 // Lock and update conflicts with another seat's transaction, or a unique key's value already taken.
 DatabaseError::Cause causeOf(const EngineFailure &failure);
+
+// The operating system's text of an error number in Russian; empty for a number not listed.
+QString russianSystemError(int systemError);
+
+// Why a file operation failed, in Russian: Qt gives the C library's English text, which is kept only
+// when it is not one of the listed ones.
+QString russianFileError(const QFileDevice &file);

@@ -1,6 +1,9 @@
 #include "data/MainDatabase.h"
 
+#include "data/DatabaseError.h"
+#include "data/DatabaseFileProblem.h"
 #include "data/Identifier.h"
+#include "data/ProgramDatabase.h"
 #include "data/Settings.h"
 
 MainDatabase::MainDatabase(QObject *parent)
@@ -25,7 +28,13 @@ void MainDatabase::attach(const Settings &settings)
 {
     m_connection.close();
     setLocationAndAccount(m_connection, settings);
-    m_connection.open();
+    attachToRunDatabase(m_connection);
+    try {
+        requireProgramDatabase(m_connection);
+    } catch (const DatabaseError &) {
+        m_connection.close();
+        throw;
+    }
 }
 
 void MainDatabase::openViews(const QString &questionTable)

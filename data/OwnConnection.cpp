@@ -1,5 +1,7 @@
 #include "data/OwnConnection.h"
 
+#include "data/DatabaseFileProblem.h"
+#include "data/ProgramDatabase.h"
 #include "data/Settings.h"
 
 std::unique_ptr<Connection> openOwnConnection(Connection::TransactionKind kind)
@@ -9,6 +11,7 @@ std::unique_ptr<Connection> openOwnConnection(Connection::TransactionKind kind)
     setLocationAndAccount(*connection, settings);
     connection->setTransactionKind(kind);
     connection->setCommitWhenLastDatasetCloses(false);
-    connection->open();
+    attachToRunDatabase(*connection);
+    requireProgramDatabase(*connection);
     return connection;
 }

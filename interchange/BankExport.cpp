@@ -1,6 +1,7 @@
 #include "interchange/BankExport.h"
 
 #include "admin/ThemeCatalogue.h"
+#include "data/EngineMessages.h"
 #include "data/FirebirdQuery.h"
 #include "data/DatabaseError.h"
 #include "data/Identifier.h"

@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
+#include "data/EngineMessages.h"
 #include "data/FirebirdQuery.h"
 #include "data/IdRoutine.h"
 #include "data/Identifier.h"

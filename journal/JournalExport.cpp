@@ -1,5 +1,7 @@
 #include "journal/JournalExport.h"
 
+#include "data/EngineMessages.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QPageLayout>
@@ -107,7 +109,7 @@ QString writeJournalCsv(const QString &fileName, const QList<TestResult> &rows)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(journalCsv(rows)) < 0 || !file.commit())
-        return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+        return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(fileName), russianFileError(file));
     return {};
 }
 
@@ -116,7 +118,7 @@ QString writeJournalPdf(const QString &fileName, const QList<TestResult> &rows, 
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+        return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(fileName), russianFileError(file));
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
@@ -131,6 +133,6 @@ QString writeJournalPdf(const QString &fileName, const QList<TestResult> &rows, 
         document.print(&writer);
     }
     if (!file.commit())
-        return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
+        return QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(fileName), russianFileError(file));
     return {};
 }

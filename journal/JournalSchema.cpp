@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/ProgramDatabase.h"
 #include "data/Statement.h"
 #include "journal/QuestionCounters.h"
 #include "journal/RecordingProcedure.h"
@@ -147,6 +148,7 @@ void countKeptTests(Connection &connection)
 QString ensureJournalTables(Connection &connection)
 {
     try {
+        if (const QString refusal = foreignDatabaseRefusal(connection); !refusal.isEmpty()) return refusal;
         if (journalTablesExist(connection))
             return {};
         const bool testsKept = tablesPresent(connection, testTables) == testTables.size();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and its tests need; does nothing when all are there.
 # With --fuzz it also installs what the fuzzing build needs (clang with libFuzzer and the sanitizers).
+# lintian and man-db: a test checks the Debian package and its manual pages with them.
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils libib-util
   libssl-dev fonts-liberation2
   unrtf poppler-utils python3 xvfb xauth
-  appstream desktop-file-utils dpkg-dev
+  appstream desktop-file-utils dpkg-dev lintian man-db
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)

@@ -1,5 +1,6 @@
 #include "testing/UOthtot.h"
 
+#include "data/EngineMessages.h"
 #include "data/ProgramState.h"
 #include "rtf/RtfWriter.h"
 #include "testing/ProtocolText.h"
@@ -125,7 +126,7 @@ QString TFOthtot::save(const QString &chosenName)
         || file.write(rtfFromLines(m_lines, protocolFontFamily, protocolPointSize)) < 0
         || !file.commit()) {
         showErrorBox(this, QStringLiteral("Не удалось записать файл \"%1\": %2")
-                               .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                               .arg(QDir::toNativeSeparators(fileName), russianFileError(file)));
         return {};
     }
     return fileName;

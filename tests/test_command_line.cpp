@@ -1,13 +1,16 @@
-// The program's command line: the options, an unknown one, and --database naming a missing file.
+// The program's command line: the options, an unknown one, --database naming a missing file, the
+// version, and starting without a display.
 #include "app/CommandLine.h"
 #include "app/DataStartup.h"
 #include "app/UTarvo_IB.h"
+#include "app/Zastav.h"
 #include "data/ProgramState.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,7 +64,8 @@ private slots:
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "Использование: merovalix [ПАРАМЕТРЫ]" << "";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "версия 4.0" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0
+                                   << "версия " + qEnvironmentVariable("MEROVALIX_PROJECT_VERSION") << "";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
                                         << "merovalix: неизвестный параметр «--bogus»\nСправка: merovalix --help";
         QTest::newRow("--database without value") << QStringList{"--database"} << 2 << ""
@@ -87,23 +91,76 @@ private slots:
         QVERIFY2(err.isEmpty() ? complaint.isEmpty() : complaint.contains(err), qPrintable(complaint));
     }
 
-    // A missing file named on the command line is reported in Russian, and the main window still opens.
-    void missingDatabaseOpensTheMainWindow()
+    // A missing file named on the command line is reported in Russian, naming the file and the
+    // command line; the window tells start-up that it has no database, and nothing is created.
+    void missingDatabaseIsNamed_data()
     {
+        QTest::addColumn<QString>("path");  // "@" stands for a temporary folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << "@/нет такой.gdb"
+                                      << "Файл базы данных «@/нет такой.gdb» не найден. Он указан в командной строке (--database).";
+        QTest::newRow("missing folder") << "@/нет/x.gdb"
+                                        << "Папки «@/нет» нет, поэтому файл базы данных «@/нет/x.gdb» открыть нельзя. "
+                                           "Он указан в командной строке (--database).";
+    }
+    void missingDatabaseIsNamed()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
         QTemporaryDir dir;
-        const QString missing = dir.filePath(QStringLiteral("нет такой.gdb"));
-        QVERIFY(settleDataLocation(missing, nullptr));
+        path.replace(u'@', dir.path());
+        message.replace(u'@', dir.path());
+        QVERIFY(settleDataLocation(path, nullptr));
         MessageBoxAnswerer answerer;
         {
             TFTarvoIB window;
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QCOMPARE(answerer.texts().size(), 1);
-            QVERIFY2(answerer.texts().first().contains(QStringLiteral("Файл базы данных не найден")), qPrintable(answerer.texts().first()));
+            QCOMPARE(answerer.texts(), QStringList{message});
+            QVERIFY(!window.databaseOpened());
             QCOMPARE(window.themeList->count(), 0);
         }
-        QVERIFY(!QFileInfo::exists(missing));
+        QVERIFY(!QFileInfo::exists(path));
         programState().dataLocation = {};
+    }
+
+    // Every program prints the version CMake was given; the splash and the About box show the same.
+    void versionsAgree_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("merovalix") << "merovalix";
+        QTest::newRow("merovalix-createdb") << "merovalix-createdb";
+        QTest::newRow("merovalix-bank") << "merovalix-bank";
+    }
+    void versionsAgree()
+    {
+        QFETCH(QString, program);
+        const QString version = qEnvironmentVariable("MEROVALIX_PROJECT_VERSION");
+        QVERIFY(!version.isEmpty());
+        QProcess process;
+        process.start(binaryDirectory() + u'/' + program, {QStringLiteral("--version")});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString printed = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(printed.startsWith(program + u' ') && printed.trimmed().endsWith(QStringLiteral("версия ") + version),
+                 qPrintable(printed));
+        TFZastav splash;
+        QCOMPARE(splash.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("Версия ") + version);
+    }
+
+    // Without a display Qt would abort; the program says why in Russian and ends with status 1.
+    void noDisplay()
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.start(binaryDirectory() + QStringLiteral("/merovalix"), {});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QString complaint = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(complaint.contains(QStringLiteral("merovalix: нет графического дисплея")), qPrintable(complaint));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "widgets/HelpViewer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +65,7 @@ private slots:
     void whereTheProgramLooks_data()
     {
         QTest::addColumn<bool>("programWritable");
+        QTest::addColumn<bool>("installed");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("databaseArgument");
         QTest::addColumn<QString>("settingsFile");
@@ -74,40 +76,51 @@ private slots:
         const QString userDb = QStringLiteral("data/TARVO_IB.GDB");
         const QString programIni = QStringLiteral("program/merovalix.ini");
         const QString userIni = QStringLiteral("config/merovalix.ini");
-        QTest::newRow("portable: database beside the program") << true << QStringList{"program/db"} << ""
+        QTest::newRow("portable: database beside the program") << true << false << QStringList{"program/db"} << ""
                                                                << programIni << programDb << false;
-        QTest::newRow("portable folder, read-only: still beside the program") << false << QStringList{"program/db"}
+        QTest::newRow("portable folder, read-only: still beside the program") << false << false << QStringList{"program/db"}
                                                                               << "" << programIni << programDb << false;
         QTest::newRow("writable program folder, nothing yet: asks, proposing the program folder")
-            << true << QStringList{} << "" << programIni << programDb << true;
+            << true << false << QStringList{} << "" << programIni << programDb << true;
         QTest::newRow("read-only folder with settings only: they name the database")
-            << false << QStringList{"program/ini=elsewhere/shared.gdb", "elsewhere/shared.gdb"} << "" << programIni
+            << false << false << QStringList{"program/ini=elsewhere/shared.gdb", "elsewhere/shared.gdb"} << "" << programIni
             << "elsewhere/shared.gdb" << false;
-        QTest::newRow("read-only folder with settings naming a server") << false
+        QTest::newRow("read-only folder with settings naming a server") << false << false
             << QStringList{"program/ini=server:/srv/TARVO_IB.GDB"} << "" << programIni << "server:/srv/TARVO_IB.GDB"
             << false;
-        QTest::newRow("read-only, nothing beside: the user's database") << false << QStringList{"data/db"} << ""
+        QTest::newRow("read-only, nothing beside: the user's database") << false << false << QStringList{"data/db"} << ""
                                                                         << userIni << userDb << false;
         QTest::newRow("read-only, nothing anywhere: asks, proposing the user's data folder")
-            << false << QStringList{} << "" << userIni << userDb << true;
+            << false << false << QStringList{} << "" << userIni << userDb << true;
         QTest::newRow("read-only, the user's settings name a file")
-            << false << QStringList{"config/ini=elsewhere/mine.gdb", "elsewhere/mine.gdb"} << "" << userIni
+            << false << false << QStringList{"config/ini=elsewhere/mine.gdb", "elsewhere/mine.gdb"} << "" << userIni
             << "elsewhere/mine.gdb" << false;
         QTest::newRow("settings name a file that is gone: asks, proposing that file")
-            << false << QStringList{"config/ini=elsewhere/gone.gdb"} << "" << userIni << "elsewhere/gone.gdb" << true;
+            << false << false << QStringList{"config/ini=elsewhere/gone.gdb"} << "" << userIni << "elsewhere/gone.gdb" << true;
         QTest::newRow("a database beside the program wins over the user's")
-            << false << QStringList{"program/db", "data/db"} << "" << programIni << programDb << false;
+            << false << false << QStringList{"program/db", "data/db"} << "" << programIni << programDb << false;
         QTest::newRow("--database overrides the settings for the run")
-            << true << QStringList{"program/db", "program/ini=elsewhere/shared.gdb", "elsewhere/other.gdb"}
+            << true << false << QStringList{"program/db", "program/ini=elsewhere/shared.gdb", "elsewhere/other.gdb"}
             << "elsewhere/other.gdb" << programIni << "elsewhere/other.gdb" << false;
         QTest::newRow("--database naming a missing file: no question, the main window reports it")
-            << false << QStringList{} << "elsewhere/missing.gdb" << userIni << "elsewhere/missing.gdb" << false;
-        QTest::newRow("--database naming a server") << false << QStringList{} << "host:/srv/TARVO_IB.GDB" << userIni
+            << false << false << QStringList{} << "elsewhere/missing.gdb" << userIni << "elsewhere/missing.gdb" << false;
+        QTest::newRow("--database naming a server") << false << false << QStringList{} << "host:/srv/TARVO_IB.GDB" << userIni
                                                     << "host:/srv/TARVO_IB.GDB" << false;
+        QTest::newRow("installed, run by root: the writable program folder is not used")
+            << true << true << QStringList{} << "" << userIni << userDb << true;
+        QTest::newRow("installed: a stray database in the program folder is not used")
+            << true << true << QStringList{"program/db", "program/ini=elsewhere/stray.gdb"} << "" << userIni << userDb
+            << true;
+        QTest::newRow("installed: the user's database") << false << true << QStringList{"data/db"} << ""
+                                                        << userIni << userDb << false;
+        QTest::newRow("installed, --database for the run") << true << true << QStringList{} << "elsewhere/given.gdb"
+                                                           << userIni << "elsewhere/given.gdb" << false;
     }
+
     void whereTheProgramLooks()
     {
         QFETCH(bool, programWritable);
+        QFETCH(bool, installed);
         QFETCH(QStringList, files);
         QFETCH(QString, databaseArgument);
         QFETCH(QString, settingsFile);
@@ -131,7 +144,7 @@ private slots:
                 writeFile(dir.filePath(file));
         }
 
-        const DataFolders folders{dir.filePath(QStringLiteral("program")), programWritable,
+        const DataFolders folders{dir.filePath(QStringLiteral("program")), programWritable, installed,
                                   dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("config"))};
         const DataLocation location =
             chooseDataLocation(folders, databaseArgument.isEmpty() ? QString() : inRoot(databaseArgument));
@@ -141,6 +154,32 @@ private slots:
         QCOMPARE(firstStartNeeded(location, settings), asks);
         // Looking is all start-up does: nothing was created anywhere.
         QCOMPARE(QDir(dir.filePath(QStringLiteral("data"))).isEmpty(), !files.contains(QStringLiteral("data/db")));
+    }
+
+    // "@" stands for a temporary folder; "+entry" puts the desktop entry into @/share/applications.
+    void installedProgramFolders_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("/usr/bin") << "/usr/bin" << true;
+        QTest::newRow("/usr/local/bin") << "/usr/local/bin" << true;
+        QTest::newRow("writable prefix with the installed layout") << "@/bin+entry" << true;
+        QTest::newRow("portable copy") << "@/merovalix" << false;
+        QTest::newRow("a bin folder of something else") << "@/bin" << false;
+    }
+    void installedProgramFolders()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, installed);
+        QTemporaryDir root;
+        if (folder.endsWith(u"+entry")) {
+            folder.chop(6);
+            writeFile(root.filePath(QStringLiteral("share/applications/org.merovalix.Merovalix.desktop")));
+        }
+        folder.replace(u'@', root.path());
+        QDir().mkpath(folder);
+        QCOMPARE(isInstalledProgramDirectory(folder), installed);
+        QCOMPARE(currentDataFolders(folder).programInstalled, installed);
     }
 
     void realFolders()
@@ -324,6 +363,62 @@ private slots:
         whenModalOpens([](QWidget *modal) { modal->findChild<QPushButton *>(QStringLiteral("quitButton"))->click(); });
         QCOMPARE(dialog.exec(), int(QDialog::Rejected));
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // "@" stands for the data folder; files made there first.
+    void proposedNewDatabase_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("settingsLocation");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("the settings' file while it is free") << QStringList{} << "@/Моя.gdb" << "@/Моя.gdb";
+        QTest::newRow("refused file: the default name beside it")
+            << QStringList{"Моя.gdb"} << "@/Моя.gdb" << "@/TARVO_IB.GDB";
+        QTest::newRow("refused default file: the next free name")
+            << QStringList{"TARVO_IB.GDB", "TARVO_IB_2.GDB"} << "@/TARVO_IB.GDB" << "@/TARVO_IB_3.GDB";
+        QTest::newRow("refused server database") << QStringList{} << "host:/srv/TARVO_IB.GDB" << "@/TARVO_IB.GDB";
+    }
+    void proposedNewDatabase()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, settingsLocation);
+        QFETCH(QString, proposed);
+        QTemporaryDir dir;
+        for (const QString &name : present)
+            writeFile(dir.filePath(name));
+        const DataLocation location{dir.filePath(QStringLiteral("merovalix.ini")), dir.path() + u'/', {}};
+        QCOMPARE(::proposedNewDatabase(location, settingsLocation.replace(u'@', dir.path())),
+                 proposed.replace(u'@', dir.path()));
+    }
+
+    // After the database of --database was refused, the dialog says so and proposes a free file;
+    // the choice holds from then on, no longer the command line's file.
+    void askingAfterARefusal()
+    {
+        LocationGuard guard;
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        const QString refused = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+        writeFile(refused, "не база данных");
+        programState().dataLocation = {dir.filePath(QStringLiteral("merovalix.ini")), dir.path() + u'/', refused};
+        const QString created = dir.filePath(QStringLiteral("TARVO_IB_2.GDB"));
+        QString intro, proposed;
+        whenModalOpens([&](QWidget *modal) {
+            auto *dialog = qobject_cast<FirstStartDialog *>(modal);
+            intro = dialog->intro->text();
+            proposed = dialog->pathEdit->text();
+            dialog->emptyChoice->click();
+            dialog->passwordEdit->setText(QStringLiteral("пароль"));
+            dialog->passwordAgainEdit->setText(QStringLiteral("пароль"));
+            dialog->continueButton->click();
+        });
+        QVERIFY(askForData(nullptr, refused));
+        QVERIFY2(intro.contains(QStringLiteral("Базу данных «%1» открыть не удалось").arg(refused)), qPrintable(intro));
+        QCOMPARE(proposed, created);
+        QVERIFY(programState().dataLocation.databaseOverride.isEmpty());
+        QCOMPARE(Settings::current().databaseLocation, created);
+        QCOMPARE(rowCount(created, QStringLiteral("MEROVALIX1")), 0);
+        QCOMPARE(QFile(refused).size(), qint64(QByteArray("не база данных").size()));
     }
 
     void startUpWithDatabaseArgumentDoesNotAsk()

@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/DatabaseFileProblem.h"
 #include "data/Dataset.h"
 #include "data/EngineMessages.h"
 #include "data/Statement.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <cerrno>
 #include <ibase.h>
+
+Q_DECLARE_METATYPE(DatabaseFileState)
 
 namespace {
 
@@ -139,6 +142,53 @@ private slots:
         QVERIFY(!runStep(nullptr, [&] { throw error; }));
         QCOMPARE(text, error.message());
         QCOMPARE(details, error.details());
+    }
+
+    // What the file system says about a database file that cannot be opened, naming the file and
+    // where its name came from. As root every file is writable, so the rights are given by the table.
+    void fileProblemsNameTheFile_data()
+    {
+        QTest::addColumn<DatabaseFileState>("state");
+        QTest::addColumn<int>("origin");
+        QTest::addColumn<QString>("message");
+        const int commandLine = int(DatabaseOrigin::CommandLine), settings = int(DatabaseOrigin::Settings),
+                  byDefault = int(DatabaseOrigin::Default);
+        QTest::newRow("missing folder") << DatabaseFileState{false, false, false, false} << commandLine
+            << "Папки «/srv/нет» нет, поэтому файл базы данных «/srv/нет/T.GDB» открыть нельзя. "
+               "Он указан в командной строке (--database).";
+        QTest::newRow("missing file, from the command line") << DatabaseFileState{true, false, false, false} << commandLine
+            << "Файл базы данных «/srv/нет/T.GDB» не найден. Он указан в командной строке (--database).";
+        QTest::newRow("missing file, from the settings") << DatabaseFileState{true, false, false, false} << settings
+            << "Файл базы данных «/srv/нет/T.GDB» не найден. Он указан в файле настроек «/etc/m.ini» (database/location).";
+        QTest::newRow("missing file, the default place") << DatabaseFileState{true, false, false, false} << byDefault
+            << "Файл базы данных «/srv/нет/T.GDB» не найден. "
+               "Здесь программа ищет базу данных, когда в настройках не указана другая.";
+        QTest::newRow("not readable") << DatabaseFileState{true, true, false, false} << settings
+            << "Нет прав на чтение файла базы данных «/srv/нет/T.GDB». Попросите администратора дать вашей "
+               "учётной записи права на чтение и запись этого файла.";
+        QTest::newRow("readable, not writable") << DatabaseFileState{true, true, true, false} << settings
+            << "Нет прав на запись в файл базы данных «/srv/нет/T.GDB»: программа записывает в него результаты "
+               "тестов и изменения. Попросите администратора дать вашей учётной записи право на запись этого файла.";
+        QTest::newRow("nothing wrong: the engine's message stands") << DatabaseFileState{} << settings << "";
+    }
+    void fileProblemsNameTheFile()
+    {
+        QFETCH(DatabaseFileState, state);
+        QFETCH(int, origin);
+        QFETCH(QString, message);
+        QCOMPARE(databaseFileProblem(QStringLiteral("/srv/нет/T.GDB"), state, DatabaseOrigin(origin),
+                                     QStringLiteral("/etc/m.ini")),
+                 message);
+    }
+
+    void systemErrorsInRussian()
+    {
+        QFile missing(QStringLiteral("/nonexistent-folder/x.txt"));
+        QVERIFY(!missing.open(QIODevice::ReadOnly));
+        QCOMPARE(russianFileError(missing), QStringLiteral("нет такого файла или папки"));
+        QCOMPARE(russianSystemError(ENOSPC), QStringLiteral("нет места на диске"));
+        QCOMPARE(russianEngineMessage({{isc_io_error}, ENOSPC}),
+                 QStringLiteral("Ошибка чтения или записи файла базы данных: нет места на диске."));
     }
 
     // Situations a test cannot bring about as root or without a second machine, told by the codes

@@ -115,6 +115,30 @@ private slots:
         const Run validate = run(QStringLiteral("appstreamcli"), {"validate", "--no-net", "--strict", path});
         QVERIFY2(validate.status == 0, qPrintable(validate.output));
         QVERIFY(fileText(path).contains(QStringLiteral("<launchable type=\"desktop-id\">") + AppId + QStringLiteral(".desktop")));
+        // The release is the project's version, as --version and the splash show it.
+        QVERIFY2(fileText(path).contains(QStringLiteral("<release version=\"%1\" date=\"")
+                                             .arg(qEnvironmentVariable("MEROVALIX_PROJECT_VERSION"))),
+                 qPrintable(fileText(path)));
+    }
+
+    // A prefix the user may write into (as root may write into /usr/bin): the installed tool still
+    // puts a database made without a path into the user's data folder, and nothing beside itself.
+    void installedToolWritesIntoTheUsersFolder()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.insert(QStringLiteral("MEROVALIX_EDITING_PASSWORD"), QStringLiteral("рза"));
+        const Run create = run(m_usr.filePath(QStringLiteral("bin/merovalix-createdb")), {}, environment);
+        QVERIFY2(create.status == 0, qPrintable(create.output));
+        const QString database = home.filePath(QStringLiteral(".local/share/merovalix/TARVO_IB.GDB"));
+        QVERIFY2(QFileInfo(database).size() > 0, qPrintable(create.output));
+        QVERIFY2(create.output.contains(database), qPrintable(create.output));
+        const QStringList beside = QDir(m_usr.filePath(QStringLiteral("bin"))).entryList(QDir::Files);
+        for (const QString &name : beside)
+            QVERIFY2(name.startsWith(u"merovalix") && !name.endsWith(u".GDB") && !name.endsWith(u".ini"), qPrintable(name));
     }
 
     // Started offscreen with a fresh home, the installed program attaches to the database it was

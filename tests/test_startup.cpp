@@ -75,7 +75,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
         QTest::newRow("database with questions") << "database" << "";
-        QTest::newRow("missing file") << "missing" << "Файл базы данных не найден";
+        QTest::newRow("missing file") << "missing" << "не найден. Он указан в командной строке (--database).";
         QTest::newRow("file that is not a database") << "garbage" << "не является базой данных";
     }
     void attachedAheadShowsTheSameFirstScreen()

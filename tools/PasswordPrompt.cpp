@@ -55,7 +55,7 @@ QString readEditingPassword(QString *problem)
         password = QString::fromLocal8Bit(readLine());
     }
     if (password.isEmpty())
-        *problem = QStringLiteral("пароль не задан: пустой пароль не принимается");
+        *problem = QStringLiteral("пароль не введён: пустой пароль не принимается");
     return password;
 }
 

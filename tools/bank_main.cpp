@@ -3,6 +3,7 @@
 
 #include "admin/EditingPassword.h"
 #include "app/TerminationSignals.h"
+#include "data/DataLocation.h"
 #include "data/DatabaseError.h"
 #include "data/OwnConnection.h"
 #include "data/ProgramState.h"
@@ -32,19 +33,29 @@ const char usage[] =
     "  merovalix-bank export ТЕМА ФАЙЛ\n"
     "      Экспорт темы (имя её таблицы или название) в файл Moodle XML.\n"
     "\n"
-    "  База данных — та же, что у программы (merovalix.ini рядом с программой или TARVO_IB.GDB).\n"
+    "  --database ПУТЬ  работать с этой базой данных (файл или узел:/папка/TARVO_IB.GDB на сервере\n"
+    "      Firebird); без него — та же база, что у программы: из настроек merovalix.ini, а их\n"
+    "      программа ищет рядом с собой (переносная копия) или, у установленной программы,\n"
+    "      в ~/.config/merovalix/merovalix.ini; без настроек — TARVO_IB.GDB рядом с программой\n"
+    "      или в ~/.local/share/merovalix.\n"
+    "  --version  показать версию и выйти\n"
+    "\n"
     "  Пароль редактирования базы данных в командной строке не указывается: он берётся из\n"
     "  переменной окружения MEROVALIX_EDITING_PASSWORD, иначе запрашивается без отображения\n"
     "  (или читается первой строкой стандартного ввода, если это не терминал).\n"
     "  Отчёт выводится на стандартный вывод; при отказе код завершения 1.\n"
     "\n"
-    "Usage: merovalix-bank import FILE [--theme TABLE [--title TITLE]] | export THEME FILE\n"
+    "Usage: merovalix-bank [--database PATH] import FILE [--theme TABLE [--title TITLE]]\n"
+    "       merovalix-bank [--database PATH] export THEME FILE\n"
+    "  Without --database the program's database: the one named in merovalix.ini beside the program\n"
+    "  or in ~/.config/merovalix, else TARVO_IB.GDB beside the program or in ~/.local/share/merovalix.\n"
     "  The editing password comes from MEROVALIX_EDITING_PASSWORD, a prompt without echo, or the\n"
     "  first line of standard input; never from the command line. Exit status 1 on refusal.\n";
 
 struct Arguments {
-    QString command, file, theme, title;
+    QString command, file, theme, title, database;
     bool help = false;
+    bool version = false;
 };
 
 QString parse(const QStringList &arguments, Arguments &parsed)
@@ -54,10 +65,13 @@ QString parse(const QStringList &arguments, Arguments &parsed)
         const QString &argument = arguments[i];
         if (argument == u"-h" || argument == u"--help") {
             parsed.help = true;
-        } else if (argument == u"--theme" || argument == u"--title") {
-            if (i + 1 >= arguments.size())
+        } else if (argument == u"--version") {
+            parsed.version = true;
+        } else if (argument == u"--theme" || argument == u"--title" || argument == u"--database") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].trimmed().isEmpty())
                 return QStringLiteral("после %1 нужно значение").arg(argument);
-            (argument == u"--theme" ? parsed.theme : parsed.title) = arguments[++i];
+            QString &value = argument == u"--theme" ? parsed.theme : argument == u"--title" ? parsed.title : parsed.database;
+            value = arguments[++i];
         } else if (argument.startsWith(u"--password")) {
             return QStringLiteral("пароль в командной строке не принимается (переменная %1 или ввод)")
                 .arg(QLatin1String(EditingPasswordVariable));
@@ -67,7 +81,7 @@ QString parse(const QStringList &arguments, Arguments &parsed)
             positional << argument;
         }
     }
-    if (parsed.help)
+    if (parsed.help || parsed.version)
         return {};
     if (positional.isEmpty())
         return QStringLiteral("не задана команда import или export");
@@ -126,7 +140,12 @@ int run(const Arguments &arguments)
         return 1;
     }
     std::unique_ptr<Connection> connection = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait);
-    if (!editingPasswordAccepted(*connection, readPasswordToCheck())) {
+    const QString password = readPasswordToCheck();
+    if (password.isEmpty()) {
+        std::printf("Пароль редактирования базы данных не введён. Ничего не сделано.\n");
+        return 1;
+    }
+    if (!editingPasswordAccepted(*connection, password)) {
         std::printf("Пароль редактирования базы данных введён неправильно. Ничего не сделано.\n");
         return 1;
     }
@@ -172,10 +191,12 @@ int main(int argc, char *argv[])
 
     Arguments arguments;
     const QString problem = parse(QCoreApplication::arguments(), arguments);
-    if (const std::optional<int> status = answerHelpOrRefusal("merovalix-bank", usage, arguments.help, problem))
+    if (const std::optional<int> status = answerHelpOrRefusal("merovalix-bank", usage, arguments.help, problem,
+                                                                    arguments.version))
         return *status;
     programState().programDirectory = QCoreApplication::applicationDirPath() + u'/';
-    programState().dataLocation = programDataLocation();
+    programState().dataLocation = programDataLocation(
+        arguments.database.isEmpty() ? QString() : absoluteDatabaseArgument(arguments.database));
     try {
         return run(arguments);
     } catch (const DatabaseError &error) {

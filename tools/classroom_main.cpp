@@ -17,6 +17,7 @@ namespace {
 const char usage[] =
     "Использование: merovalix-classroom init ХОСТ[/ПОРТ]:ПУТЬ --seat-settings ФАЙЛ [--demo | --empty]\n"
     "                                   [--seat-user ИМЯ] [--editor-user ИМЯ]\n"
+    "       merovalix-classroom --version | --help\n"
     "  Готовит базу данных на сервере Firebird для класса: создаёт её, если её нет (--demo: с\n"
     "  демонстрационным содержимым, --empty: пустую), или дополняет существующую до текущей версии,\n"
     "  не трогая её данных; заводит учётные записи рабочего места (по умолчанию MEROVALIX_SEAT) и\n"
@@ -37,6 +38,7 @@ const char usage[] =
 struct Arguments {
     ClassroomPlan plan;
     bool help = false;
+    bool version = false;
 };
 
 QString parse(const QStringList &arguments, Arguments &parsed)
@@ -52,6 +54,8 @@ QString parse(const QStringList &arguments, Arguments &parsed)
         };
         if (argument == u"-h" || argument == u"--help") {
             parsed.help = true;
+        } else if (argument == u"--version") {
+            parsed.version = true;
         } else if (argument.contains(QLatin1String("password"))) {
             return QStringLiteral("пароли в командной строке не принимаются, её видят все пользователи компьютера");
         } else if (argument == u"--seat-settings") {
@@ -79,7 +83,7 @@ QString parse(const QStringList &arguments, Arguments &parsed)
             return QStringLiteral("лишний аргумент %1").arg(argument);
         }
     }
-    if (parsed.help)
+    if (parsed.help || parsed.version)
         return {};
     if (!command)
         return QStringLiteral("не указана команда init");
@@ -101,7 +105,8 @@ int main(int argc, char *argv[])
 
     Arguments arguments;
     const QString problem = parse(QCoreApplication::arguments(), arguments);
-    if (const std::optional<int> status = answerHelpOrRefusal("merovalix-classroom", usage, arguments.help, problem))
+    if (const std::optional<int> status = answerHelpOrRefusal("merovalix-classroom", usage, arguments.help, problem,
+                                                                    arguments.version))
         return *status;
     programState().programDirectory = QCoreApplication::applicationDirPath() + u'/';
 

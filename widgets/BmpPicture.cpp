@@ -1,5 +1,7 @@
 #include "widgets/BmpPicture.h"
 
+#include "data/EngineMessages.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -18,7 +20,7 @@ std::optional<QByteArray> bmpBytesOfFile(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file.errorString());
+        *error = QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, russianFileError(file));
         return std::nullopt;
     }
     std::optional<QByteArray> bmp = bmpBytesOfData(file.readAll());
