@@ -476,7 +476,7 @@ private slots:
         }
         const ToolRun run = runInit({location, QStringLiteral("--seat-settings"), m_dir.filePath(QStringLiteral("c.ini"))});
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.output.contains(QStringLiteral("не является базой данных этой программы")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("не база данных обучающей программы")), qPrintable(run.output));
         const std::unique_ptr<Connection> admin = attach(location, administrator());
         QCOMPARE(Statement(*admin, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
                      .scalar()

@@ -187,7 +187,10 @@ private slots:
         QVERIFY(!missing.open(QIODevice::ReadOnly));
         QCOMPARE(russianFileError(missing), QStringLiteral("нет такого файла или папки"));
         QCOMPARE(russianSystemError(ENOSPC), QStringLiteral("нет места на диске"));
-        QCOMPARE(russianEngineMessage({{isc_io_error}, ENOSPC}),
+        EngineFailure full;
+        full.codes = {isc_io_error};
+        full.systemError = ENOSPC;
+        QCOMPARE(russianEngineMessage(full),
                  QStringLiteral("Ошибка чтения или записи файла базы данных: нет места на диске."));
     }
 

@@ -4,6 +4,7 @@
 #include "admin/PasswordHash.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/ProgramDatabase.h"
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
 #include "tools/ClassroomRights.h"
@@ -46,17 +47,6 @@ bool accepts(const QString &location, const DatabaseAccount &account)
     } catch (const DatabaseError &) {
         return false;
     }
-}
-
-// A database of this program holds the catalogue and the password table; another program's file
-// is left as it is.
-void requireProgramsDatabase(Connection &connection, const QString &location)
-{
-    Statement tables(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"
-                                                " WHERE RDB$RELATION_NAME IN ('TARVO_T', 'PSWRD')"));
-    if (tables.scalar().toLongLong() != 2)
-        throw DatabaseError(QStringLiteral("«%1» не является базой данных этой программы (в ней нет таблиц TARVO_T "
-                                           "и PSWRD); она не изменена.").arg(location));
 }
 
 // The editing password of an existing database must be the one given, which becomes the editor's
@@ -164,7 +154,7 @@ QStringList setUpClassroom(const ClassroomPlan &plan)
         done << QStringLiteral("Создана база данных %1.").arg(plan.location);
         admin = attach(plan.location, plan.administrator);
     }
-    requireProgramsDatabase(*admin, plan.location);
+    requireProgramDatabase(*admin);
     const bool journalBefore = journalTablesExist(*admin);
     if (const QString refusal = ensureJournalTables(*admin); !refusal.isEmpty())
         throw DatabaseError(refusal);
