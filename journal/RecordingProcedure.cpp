@@ -106,7 +106,8 @@ QString procedureText()
                "  IF (ASKED IS DISTINCT FROM ZADANO OR ANSWERED IS DISTINCT FROM OTVECHENO"
                "   OR RIGHTS IS DISTINCT FROM PRAVILNO) THEN"
                "   EXCEPTION REZULTAT_OTKAZ 'counts';"
-               "  IF (STATUS = %1 AND ASKED > 0) THEN"
+               // A test of all the theme's questions (count 0) is given no grade.
+               "  IF (STATUS = %1 AND ASKED > 0 AND TRIM(COALESCE(KOL_VVEDENO, '')) <> '0') THEN"
                "   GRADE = %7;"
                "  IF (COALESCE(OCENKA, '') <> GRADE) THEN"
                "   EXCEPTION REZULTAT_OTKAZ 'grade';"

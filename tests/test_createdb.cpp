@@ -152,8 +152,8 @@ private slots:
                  "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
                  "ORDER BY RDB$RELATION_NAME")))
             tables << row[0].toString();
-        QCOMPARE(tables, QStringList({"MEROVALIX1", "MEROVALIX2", "PSWRD", "REZULTAT", "REZULTAT_OTV", "REZULTAT_SVOD",
-                                     "REZULTAT_SVOD_TESTY", "SOVET", "TARVO_T", "TTOKA"}));
+        QCOMPARE(tables, QStringList({"MEROVALIX1", "MEROVALIX2", "PSWRD", "REZULTAT", "REZULTAT_OTV", "REZULTAT_OTV_VVOD",
+                                     "REZULTAT_SVOD", "REZULTAT_SVOD_TESTY", "SOVET", "TARVO_T", "TTOKA"}));
     }
 
     void columnTypes_data()
@@ -200,6 +200,7 @@ private slots:
         QCOMPARE(indexes, QStringList({"FAIL TARVO_T(FAIL) unique", "MEROVALIX1_IDX1 MEROVALIX1(ID)",
                                        "MEROVALIX1_IDX2 MEROVALIX1(NOM)", "REZULTAT_FAIL REZULTAT(FAIL)",
                                        "REZULTAT_FAIL REZULTAT(NACHALO)", "REZULTAT_FAMILIYA REZULTAT(FAMILIYA)",
+                                       "REZULTAT_KLUCH_TESTA REZULTAT(KLUCH_TESTA) unique",
                                        "REZULTAT_NOVYE REZULTAT(NACHALO)", "REZULTAT_NOVYE REZULTAT(ID)",
                                        "REZULTAT_OTV_REZ REZULTAT_OTV(REZ_ID)", "REZULTAT_PK REZULTAT(ID) unique",
                                        "REZULTAT_SVOD_PK REZULTAT_SVOD(FAIL) unique",
