@@ -32,17 +32,18 @@ const QString statisticsSql = QStringLiteral(
     "  GROUP BY S.KLUCH, S.OTMETKI)"
     " SELECT MAX(VOPR_ID), MIN(NOM), SUM(N), CAST(SUM(PRAVO) AS DOUBLE PRECISION) / SUM(N),"
     "  SUM(PRAVO_VERH) / NULLIF(SUM(N_VERH), 0) - SUM(PRAVO_NIZ) / NULLIF(SUM(N_NIZ), 0),"
-    "  CASE WHEN 2 * MAX(CASE WHEN OTMETKI <> '' THEN CHOSEN ELSE 0 END) > SUM(BEST) + 1e-9 THEN 1 ELSE 0 END"
+    "  CASE WHEN SUM(N) >= ? AND 2 * MAX(CASE WHEN OTMETKI <> '' THEN CHOSEN ELSE 0 END) > SUM(BEST) + 1e-9"
+    "  THEN 1 ELSE 0 END"
     " FROM P"
     " GROUP BY KLUCH"
     " ORDER BY 2, 1");
 
 } // namespace
 
-QList<QuestionStatistic> questionStatistics(Connection &connection, const QString &table)
+QList<QuestionStatistic> questionStatistics(Connection &connection, const QString &table, int keyCheckMinimumTests)
 {
     Statement statistics(connection, statisticsSql);
-    statistics.execute({table, table});
+    statistics.execute({table, table, keyCheckMinimumTests});
     QList<QuestionStatistic> result;
     for (const QVariantList &row : statistics.rows()) {
         QuestionStatistic statistic;

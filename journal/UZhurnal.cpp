@@ -8,6 +8,7 @@
 #include "journal/JournalModel.h"
 #include "journal/JournalSchema.h"
 #include "testing/UOthtot.h"
+#include "widgets/CloseKey.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FormStyle.h"
 #include "widgets/HelpViewer.h"
@@ -26,7 +27,9 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +58,7 @@ TFZhurnal::TFZhurnal(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Журнал результатов"));
     buildLayout();
+    bindCloseKey(this);
     FormCreate();
 }
 
@@ -234,9 +238,39 @@ void TFZhurnal::FormCreate()
                 [this](int column, Qt::SortOrder order) { m_model->sort(column, order); });
         fillThemes();
         m_model->setFilter(currentFilter());
-        JournalGrid->resizeColumnsToContents();
+        fitColumns();
     } catch (const DatabaseError &error) {
         refuse(error.message());
+    }
+}
+
+// Every column is seen at the window's size: each as wide as its title and the rows on show, the
+// long texts up to a bound, and the participant's name takes what is left.
+void TFZhurnal::fitColumns()
+{
+    QHeaderView *header = JournalGrid->horizontalHeader();
+    header->setStretchLastSection(false);
+    JournalGrid->resizeColumnsToContents();
+    const int characters = JournalGrid->fontMetrics().averageCharWidth();
+    int others = 0;
+    for (int column = 0; column < int(JournalColumn::Count); ++column) {
+        const auto which = JournalColumn(column);
+        if (which == JournalColumn::Participant)
+            continue;
+        const bool longText = which == JournalColumn::Theme || which == JournalColumn::PlaceOfWork
+            || which == JournalColumn::Position;
+        if (longText)
+            header->resizeSection(column, std::min(header->sectionSize(column), characters * 18));
+        others += header->sectionSize(column);
+    }
+    header->setSectionResizeMode(int(JournalColumn::Participant), QHeaderView::Stretch);
+    header->setMinimumSectionSize(std::min(header->minimumSectionSize(), characters * 4));
+    // The window grows, as far as the screen allows, until the participant keeps a name's width.
+    constexpr int marginsAndScrollBar = 64;
+    const int wanted = others + characters * 22 + marginsAndScrollBar;
+    if (wanted > width()) {
+        resize(std::min(wanted, screen() ? screen()->availableGeometry().width() : wanted), height());
+        centreOnScreen(this);
     }
 }
 

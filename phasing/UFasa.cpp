@@ -503,7 +503,7 @@ void TFFasa::ComboBox15Change()
 
 void TFFasa::calculatorClick()
 {
-    startCalculator();
+    startCalculator(this);
 }
 
 void TFFasa::TR_Napr()
