@@ -164,6 +164,7 @@ void TFTarvoIB::restoreModeAfterRegistration(WorkMode shownBefore)
     case WorkMode::Start:
         programState().workMode = WorkMode::Start;
         modeCaption->setText(QStringLiteral("Обучение"));
+        registrationCaption->hide();
         resultButton->setEnabled(false);
         welcomePanel->show();
         welcomePicture->setFocus();

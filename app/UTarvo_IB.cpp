@@ -422,6 +422,9 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     navigator->setDataset(m_questions);
     connect(m_questions, &Dataset::afterScroll, this, &TFTarvoIB::applyPictureRule);
     connect(m_questions, &Dataset::afterScroll, this, &TFTarvoIB::showQuestionPosition);
+    // Every question is shown in its own order during a test with shuffled answers, and in the
+    // stored order otherwise.
+    connect(m_questions, &Dataset::afterScroll, this, [this] { runStep(this, [this] { showAnswerOrder(); }); });
 
     const bool connected = runStep(this, [&] { openMainConnection(attached.failure); });
     m_databaseOpened = connected;
