@@ -36,8 +36,9 @@ void TFTarvoIB::bindKeys()
             if (answering() && answerBoxes[size_t(answer - 1)]->isEnabled())
                 answerClick(answer);
         };
-        bind(QKeySequence(Qt::Key_0 + answer), choose);
-        bind(QKeySequence(Qt::KeypadModifier | (Qt::Key_0 + answer)), choose);
+        const auto digit = Qt::Key(Qt::Key_0 + answer);
+        bind(QKeySequence(digit), choose);
+        bind(QKeySequence(QKeyCombination(Qt::KeypadModifier, digit)), choose);
     }
     const auto move = [this](RecordNavigator::Button which) {
         return [this, which] {
@@ -51,10 +52,11 @@ void TFTarvoIB::bindKeys()
 
     for (DbMemo *box : answerBoxes)
         box->setTabChangesFocus(true);  // Tab goes from answer to answer, Space chooses
-    resultButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    // At once, as a click: a button's own shortcut would click it a moment later.
     resultButton->setToolTip(QStringLiteral("Конец тестирования (Ctrl+Enter)"));
-    bind(QKeySequence(Qt::CTRL | Qt::Key_Enter), [this] {
-        if (resultButton->isEnabled())
-            resultButton->click();
-    });
+    for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+        bind(QKeySequence(Qt::CTRL | enter), [this] {
+            if (resultButton->isEnabled())
+                resultButton->click();
+        });
 }

@@ -593,6 +593,7 @@ void TFTarvoIB::applyLearningPreset()
     testRecord().learning.reset();  // learning is graded on the answers of this period only
     m_learningMarks = {};
     applyModePreset({WorkMode::Learning, true, QStringLiteral("Обучение"), false, true});
+    answerBoxes[0]->setFocus();  // the keys choose answers at once
 }
 
 // The steps both presets share, in the order the mode table gives them.

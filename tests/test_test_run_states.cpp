@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QValidator>
 
 namespace {
 
@@ -123,6 +124,9 @@ void TestRunStatesTest::wholeTestFromTheKeyboard()
     QCOMPARE(testRecord().position, QStringLiteral("электромонтёр"));
     QCOMPARE(window.questions()->recordCount(), 3);
 
+    // The window manager gives the main window back its activation; offscreen, the test does.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.welcomePicture));
     key(Qt::Key_Return);  // the start
     QVERIFY(!window.welcomePanel->isVisible());
@@ -161,7 +165,8 @@ void TestRunStatesTest::wholeTestFromTheKeyboard()
     QCOMPARE(protocol->lines().value(20), QStringLiteral("            Результат тестирования:            УДОВЛЕТВОРИТЕЛЬНО"));
     QCOMPARE(protocol->lines().value(21), QStringLiteral("            Количество вопросов:               3"));
     QCOMPARE(protocol->lines().value(22), QStringLiteral("            Количество правильных ответов:     2"));
-    QVERIFY(QTest::qWaitForWindowActive(protocol));
+    protocol->activateWindow();  // as the window manager does with a new window
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(protocol.data()));
     key(Qt::Key_Escape);
     QTRY_VERIFY(!protocol);
 }
@@ -188,10 +193,11 @@ void TestRunStatesTest::learningFromTheKeyboard()
     QCOMPARE(window.correctCountBox->text(), QStringLiteral("1"));
 
     // A digit typed into an edit stays there and chooses nothing.
+    const QList<QColor> before = colours(window);
     window.searchBox->setFocus();
     key(Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
     QCOMPARE(window.searchBox->text(), QStringLiteral("3"));
-    QCOMPARE(colours(window), (QList<QColor>{white, white, white, white}));
+    QCOMPARE(colours(window), before);
 }
 
 void TestRunStatesTest::countAboveTheThemeAgreesEverywhere()
@@ -424,11 +430,15 @@ void TestRunStatesTest::questionNumberTakesDigitsOnly()
 {
     TestDatabase db(2);
     TFTarvoIB window(db.directory());
-    window.numberBox->setReadOnly(false);
-    window.numberBox->clear();
-    QTest::keyClicks(window.numberBox, QStringLiteral("12ab3"));
-    QCOMPARE(window.numberBox->text(), QStringLiteral("123"));
-    QVERIFY(window.numberBox->validator());
+    const QValidator *validator = window.numberBox->validator();
+    QVERIFY(validator);
+    for (const auto &[text, state] : {std::pair{QStringLiteral("12"), QValidator::Acceptable},
+                                      std::pair{QStringLiteral("Релейная"), QValidator::Invalid},
+                                      std::pair{QStringLiteral("1a"), QValidator::Invalid}}) {
+        QString typed = text;
+        int position = 0;
+        QCOMPARE(validator->validate(typed, position), state);
+    }
 }
 
 void TestRunStatesTest::everyMenuHasAcceleratorLetters()

@@ -501,7 +501,7 @@ void TestingLogicTest::shuffledOrderKeepsStoredNumbering_data()
     QTest::addColumn<AnswerOrder>("order");
     QTest::addColumn<Marks>("marks");
     const Marks first{rightAnswerMark, {}, {}, {}};
-    const Marks secondAndFourth{{}, rightAnswerMark, {}, rightAnswerMark};
+    const Marks secondAndFourth{QString(), rightAnswerMark, QString(), rightAnswerMark};
     QTest::newRow("stored, first right") << AnswerOrder{0, 1, 2, 3} << first;
     QTest::newRow("reversed, first right") << AnswerOrder{3, 2, 1, 0} << first;
     QTest::newRow("rotated, first right") << AnswerOrder{1, 2, 3, 0} << first;
