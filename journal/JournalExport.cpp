@@ -43,12 +43,12 @@ int widthPercent(JournalColumn column)
     case JournalColumn::Participant: return 9;
     case JournalColumn::PlaceOfWork: return 8;
     case JournalColumn::Position: return 9;
-    case JournalColumn::Theme: return 10;
+    case JournalColumn::Theme: return 9;
     case JournalColumn::Asked:
     case JournalColumn::Answered:
     case JournalColumn::Right: return 6;
     case JournalColumn::ShareRight: return 7;
-    case JournalColumn::Grade: return 11;
+    case JournalColumn::Grade: return 12;
     case JournalColumn::Time: return 5;
     case JournalColumn::Status: return 6;
     case JournalColumn::RegistrationNumber: return 9;  // twelve digits on one line
