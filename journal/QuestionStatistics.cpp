@@ -1,5 +1,6 @@
 #include "journal/QuestionStatistics.h"
 
+#include "data/Identifier.h"
 #include "data/Statement.h"
 
 namespace {
@@ -57,6 +58,24 @@ QList<QuestionStatistic> questionStatistics(Connection &connection, const QStrin
         result << statistic;
     }
     return result;
+}
+
+QHash<QString, QString> questionTextStarts(Connection &connection, const QString &table, int length)
+{
+    QHash<QString, QString> starts;
+    const QString name = checkedTableName(table);
+    if (Statement(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"))
+            .scalar({name})
+            .toLongLong()
+        == 0)
+        return starts;
+    Statement texts(connection, QStringLiteral("SELECT ID, VOPROS FROM %1").arg(name));
+    texts.execute();
+    for (const QVariantList &row : texts.rows()) {
+        const QString text = row.value(1).toString().simplified();
+        starts.insert(row.value(0).toString().trimmed(), text.size() > length ? text.left(length) + u'…' : text);
+    }
+    return starts;
 }
 
 QString keyMarkText(const QuestionStatistic &statistic)

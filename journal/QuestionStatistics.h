@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -26,6 +27,10 @@ struct QuestionStatistic {
 // few tests say nothing about its key. Everything is computed by aggregate queries of the database over the question counters.
 QList<QuestionStatistic> questionStatistics(Connection &connection, const QString &table,
                                            int keyCheckMinimumTests = KeyCheckMinimumTests);
+
+// The start of each question's text in the theme's table, by question ID: at most `length`
+// characters on one line, "…" where it was cut. Empty when the table is not there (any more).
+QHash<QString, QString> questionTextStarts(Connection &connection, const QString &table, int length);
 
 // "проверьте ключ" for a marked question, empty otherwise.
 QString keyMarkText(const QuestionStatistic &statistic);

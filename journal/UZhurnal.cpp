@@ -33,6 +33,9 @@
 
 namespace {
 
+// How much of a question's text the statistics show.
+constexpr int questionTextLength = 60;
+
 // Typing in the participant filter is applied once the typist pauses.
 constexpr int typingPauseMs = 300;
 
@@ -143,11 +146,11 @@ void TFZhurnal::buildLayout()
     StatThemeBox = new QComboBox(statistics);
     StatThemeBox->setObjectName(QStringLiteral("StatThemeBox"));
     statTop->addWidget(StatThemeBox, 1);
-    StatGrid = new QTableWidget(0, 6, statistics);
+    StatGrid = new QTableWidget(0, 7, statistics);
     StatGrid->setObjectName(QStringLiteral("StatGrid"));
     StatGrid->setHorizontalHeaderLabels({QStringLiteral("№ вопроса"), QStringLiteral("ID вопроса"),
                                          QStringLiteral("Задан раз"), QStringLiteral("Доля верных"),
-                                         QStringLiteral("Дискриминация"), QStringLiteral("Ключ")});
+                                         QStringLiteral("Дискриминация"), QStringLiteral("Ключ"), QStringLiteral("Вопрос")});
     StatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     StatGrid->verticalHeader()->hide();
@@ -415,17 +418,22 @@ void TFZhurnal::showStatistics(const QString &table)
     StatEmptyLabel->hide();
     if (!m_connection || table.isEmpty())
         return;
-    if (!runStep(this, [&] { m_statistics = questionStatistics(*m_connection, table); }))
+    QHash<QString, QString> texts;
+    if (!runStep(this, [&] {
+            m_statistics = questionStatistics(*m_connection, table);
+            texts = questionTextStarts(*m_connection, table, questionTextLength);
+        }))
         return;
     StatEmptyLabel->setVisible(m_statistics.isEmpty());
     StatGrid->setRowCount(int(m_statistics.size()));
     for (int row = 0; row < m_statistics.size(); ++row) {
         const QuestionStatistic &s = m_statistics.at(row);
         const QStringList cells = {QString::number(s.number), s.questionId, QString::number(s.asked),
-                                   percentText(s.shareRight), discriminationText(s.discrimination), keyMarkText(s)};
+                                   percentText(s.shareRight), discriminationText(s.discrimination), keyMarkText(s),
+                                   texts.value(s.questionId)};
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells.at(column));
-            if (column != 1 && column != 5)
+            if (column != 1 && column < 5)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (s.checkKey)
                 item->setForeground(QColor(0x80, 0, 0));

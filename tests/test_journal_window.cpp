@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -303,6 +304,13 @@ void JournalWindowTest::filtersOrderAndTotals()
     TFZhurnal journal;
     journal.show();
     QCOMPARE(surnames(journal), (QStringList{"Васильев", "Борисов", "Антонов"}));
+    // Every column is on screen at the window's own size, as far as the screen is wide enough.
+    QVERIFY(QTest::qWaitForWindowExposed(&journal));
+    const QHeaderView *header = journal.JournalGrid->horizontalHeader();
+    const int last = int(JournalColumn::RegistrationNumber);
+    const bool fits = header->sectionViewportPosition(last) + header->sectionSize(last) <= journal.JournalGrid->viewport()->width();
+    QVERIFY(fits || journal.width() >= journal.screen()->availableGeometry().width());
+    QVERIFY(header->sectionSize(int(JournalColumn::Participant)) >= journal.fontMetrics().averageCharWidth() * 4);
     QTRY_COMPARE(journal.TotalsLabel->text(),
                  QStringLiteral("Тестов: 3   Прервано: 0   Сдано: 2   Доля сдавших: 66,7 %   Средняя доля правильных ответов: 72,2 %"));
 
@@ -438,6 +446,7 @@ void JournalWindowTest::statisticsPageMarksTheKey()
     QCOMPARE(journal.StatGrid->item(1, 5)->text(), QStringLiteral("проверьте ключ"));
     QCOMPARE(journal.StatGrid->item(0, 5)->text(), QString());
     QCOMPARE(journal.StatGrid->item(0, 4)->text(), QStringLiteral("1,00"));
+    QCOMPARE(journal.StatGrid->horizontalHeaderItem(6)->text(), QStringLiteral("Вопрос"));
     QVERIFY(!journal.StatEmptyLabel->isVisible());
 
     journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("TEMA2")));

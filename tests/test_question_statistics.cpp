@@ -14,6 +14,7 @@ private slots:
     void statisticsEqualHandComputedValues();
     void questionsWithoutAnIdAreCountedApart();
     void keyMarkNeedsTenFinishedTests();
+    void questionTextsStartTheirRows();
 };
 
 void QuestionStatisticsTest::statisticsEqualHandComputedValues()
@@ -111,6 +112,19 @@ void QuestionStatisticsTest::keyMarkNeedsTenFinishedTests()
     record(db.connection(), makeResult(QStringLiteral("Т10"), {"1", "2", "1"}, someMorning.addSecs(600)));
     QCOMPARE(KeyCheckMinimumTests, 10);
     QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).at(1).checkKey);
+}
+
+void QuestionStatisticsTest::questionTextsStartTheirRows()
+{
+    TestDatabase db(2);
+    Statement(db.connection(), "UPDATE MEROVALIX1 SET VOPROS = ? WHERE NOM = '2'")
+        .execute({QStringLiteral("Какой ток\nсрабатывания у реле РТ-40/10 при последовательном соединении обмоток и уставке 5 А?")});
+    db.connection().commit();
+    const QHash<QString, QString> starts = questionTextStarts(db.connection(), QStringLiteral("MEROVALIX1"), 20);
+    QCOMPARE(starts.size(), 2);
+    QCOMPARE(starts.value(QStringLiteral("26121600001")), QStringLiteral("Вопрос 1"));
+    QCOMPARE(starts.value(QStringLiteral("26121600002")), QStringLiteral("Какой ток срабатыван…"));
+    QVERIFY(questionTextStarts(db.connection(), QStringLiteral("Z_GONE"), 20).isEmpty());
 }
 
 QTEST_MAIN(QuestionStatisticsTest)
