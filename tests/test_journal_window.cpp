@@ -306,7 +306,7 @@ void JournalWindowTest::filtersOrderAndTotals()
     QCOMPARE(surnames(journal), (QStringList{"Васильев", "Борисов", "Антонов"}));
     // Every column is on screen at the window's own size, as far as the screen is wide enough.
     QVERIFY(QTest::qWaitForWindowExposed(&journal));
-    const QHeaderView *header = journal.JournalGrid->horizontalHeader();
+    QHeaderView *header = journal.JournalGrid->horizontalHeader();
     const int last = int(JournalColumn::RegistrationNumber);
     const bool fits = header->sectionViewportPosition(last) + header->sectionSize(last) <= journal.JournalGrid->viewport()->width();
     QVERIFY(fits || journal.width() >= journal.screen()->availableGeometry().width());
@@ -333,7 +333,6 @@ void JournalWindowTest::filtersOrderAndTotals()
     journal.PeriodBox->setChecked(false);
 
     // A click on a column's title sorts by it, a second click the other way.
-    QHeaderView *header = journal.JournalGrid->horizontalHeader();
     const int participant = int(JournalColumn::Participant);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(participant) + 5, header->height() / 2));
