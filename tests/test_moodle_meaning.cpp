@@ -392,7 +392,10 @@ void MoodleMeaningTest::roundTrip()
     QFETCH(int, generated);
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
-    (generated ? createEmptyDatabase : createDemoDatabase)(database, QStringLiteral("секрет"));
+    if (generated)
+        createEmptyDatabase(database, QStringLiteral("секрет"));
+    else
+        createDemoDatabase(database, QStringLiteral("секрет"));
     auto connection = attach(database);
     if (generated)
         TestDatabase::addQuestions(*connection, DefaultQuestionTable, generated);
