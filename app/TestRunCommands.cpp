@@ -10,6 +10,7 @@
 #include "journal/JournalSchema.h"
 #include "journal/ResultRecorder.h"
 #include "journal/RunResult.h"
+#include "testing/ExamOptions.h"
 #include "testing/TestRecord.h"
 #include "testing/TestRun.h"
 #include "testing/Uregistr.h"
@@ -20,10 +21,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTimer>
 
 namespace {
@@ -59,7 +62,11 @@ bool TFTarvoIB::mayLeaveTest()
 {
     if (!testRecord().isActive())
         return true;
-    if (!askYesNo(this, QStringLiteral("Прервать тестирование? Результат не будет записан.")))
+    // A run that was started is kept in the journal; a registration without a start leaves nothing.
+    const QString question = testRecord().phase == RunPhase::Running
+        ? QStringLiteral("Прервать тестирование? Тест будет записан в журнал как прерванный.")
+        : QStringLiteral("Отменить регистрацию? Тестирование не начато, в журнал ничего не записывается.");
+    if (!askYesNo(this, question))
         return false;
     abandonTestRun();
     return true;
@@ -67,12 +74,13 @@ bool TFTarvoIB::mayLeaveTest()
 
 void TFTarvoIB::abandonTestRun()
 {
-    // A run that was started is kept in the journal; a registration without a start asked nothing.
-    if (testRecord().phase == RunPhase::Running)
+    const bool running = testRecord().phase == RunPhase::Running;
+    abandonTest(testRecord());  // a running test leaves its protocol
+    if (running)
         recordRun(AbandonedStatus);
-    abandonTest(testRecord());
     clock->stop();
     welcomePicture->setToolTip(QString());
+    showQuestionPosition();
 }
 
 // The question view restricted to the drawn questions of the registered test. The row condition
@@ -96,6 +104,7 @@ void TFTarvoIB::testingCommand()
         return;
     ProgramState &state = programState();
     TestRecord &record = testRecord();
+    const WorkMode shownBefore = state.workMode;
     state.workMode = WorkMode::Testing;
     resetForTestSetup(record);
     if (!runStep(this, [this] { removeQuestionSelection(); }))
@@ -117,6 +126,7 @@ void TFTarvoIB::testingCommand()
         correctnessPanel->hide();
         modeCaption->setText(QStringLiteral("Тестирование"));
         answeredCountBox->setText(record.countText);
+        runStep(this, [this, &record] { record.options = readExamOptions(mainConnection()); });
         welcomePanel->show();
         resultButton->setEnabled(false);
         welcomePicture->setToolTip(welcomeHint);
@@ -140,6 +150,30 @@ void TFTarvoIB::testingCommand()
     clock->stop();
     timeGauge->setValue(0);
     setGaugeColour(timeGauge, false);
+    showQuestionPosition();
+    switch (registration.outcome()) {
+    case TFRegistr::Outcome::Continued: welcomePicture->setFocus(); break;  // Enter starts the run
+    case TFRegistr::Outcome::Cancelled: applyViewPreset(); break;
+    case TFRegistr::Outcome::Closed: restoreModeAfterRegistration(shownBefore); break;
+    }
+}
+
+void TFTarvoIB::restoreModeAfterRegistration(WorkMode shownBefore)
+{
+    switch (shownBefore) {
+    case WorkMode::Start:
+        programState().workMode = WorkMode::Start;
+        modeCaption->setText(QStringLiteral("Обучение"));
+        registrationCaption->hide();
+        resultButton->setEnabled(false);
+        welcomePanel->show();
+        welcomePicture->setFocus();
+        break;
+    case WorkMode::Learning: applyLearningPreset(); break;
+    // The review of an earlier test is gone with its answer sheet: browsing is what remains.
+    case WorkMode::View:
+    case WorkMode::Testing: applyViewPreset(); break;
+    }
 }
 
 void TFTarvoIB::startClick()
@@ -160,10 +194,13 @@ void TFTarvoIB::startClick()
     resultButton->setEnabled(true);
     clock->start();
     clockLabel->show();
+    showClock();
     welcomePicture->setToolTip(QString());
-    setAnswerBoxesColour(Qt::white);
+    restoreAnswerColours();  // white, in the order the first question is shown in
     welcomePanel->hide();
     applyPictureRule();
+    showQuestionPosition();
+    answerBoxes[0]->setFocus();
 }
 
 void TFTarvoIB::answerClick(int answer)
@@ -177,9 +214,29 @@ void TFTarvoIB::answerClick(int answer)
     } else if (state.workMode == WorkMode::Testing && acceptsAnswers(record) && m_questions->isActive()
                && !m_questions->isEmpty()) {
         runStep(this, [&] {
-            const bool selected = record.answerSheet.toggle(currentQuestionNumber(), answer - 1, currentAnswerMarks());
+            // The sheet keeps the stored numbering whatever order the answers are shown in.
+            const int stored = m_shownOrder[index];
+            const bool selected = record.answerSheet.toggle(currentQuestionNumber(), stored, currentAnswerMarks());
             setAnswerBoxColour(answer, selected ? aqua : QColor(Qt::white));
         });
+    }
+}
+
+void TFTarvoIB::showAnswerOrder()
+{
+    TestRecord &record = testRecord();
+    AnswerOrder order = StoredAnswerOrder;
+    if (programState().workMode == WorkMode::Testing
+        && (record.phase == RunPhase::Running || record.phase == RunPhase::Graded)
+        && record.questionTable == programState().currentQuestionTable && m_questions->isActive()
+        && !m_questions->isEmpty())
+        order = answerOrderOf(record, currentQuestionNumber(), *QRandomGenerator::global());
+    if (order == m_shownOrder)
+        return;
+    m_shownOrder = order;
+    for (size_t box = 0; box < 4; ++box) {
+        answerBoxes[box]->bind(m_questions, QStringLiteral("OTVET%1").arg(order[box] + 1));
+        correctnessPickers[box]->bind(m_questions, QStringLiteral("OT%1").arg(order[box] + 1));
     }
 }
 
@@ -209,6 +266,7 @@ void TFTarvoIB::finishTestRun()
     counterPanel->show();
     const std::optional<QString> grade = finishTest(record);
     recordRun(FinishedStatus);
+    showClock();
     correctCountBox->setText(record.protocolCorrect);
     resultButton->setEnabled(false);
     searchBox->setEnabled(true);
@@ -248,20 +306,48 @@ void TFTarvoIB::clockTick()
 {
     TestRecord &record = testRecord();
     const ClockTickOutcome tick = tickClock(record, programState().workMode);
-    clockLabel->setText(record.clock.text());
-    if (tick.endsRun)
-        resultClick();
+    showClock();
     if (tick.gauge) {
         timeGauge->setRange(0, tick.gauge->maximum);
         timeGauge->setValue(tick.gauge->value);
         setGaugeColour(timeGauge, tick.gauge->red);
     }
+    if (tick.endsRun && record.phase == RunPhase::Running) {
+        resultClick();
+        showMessage(this, QStringLiteral("Время тестирования истекло."));
+        protocolCommand();
+    }
+}
+
+void TFTarvoIB::showClock()
+{
+    // A run with a time limit counts down what is left; otherwise the clock shows the time taken.
+    const std::optional<qint64> left = remainingSeconds(testRecord());
+    clockLabel->setText(left ? remainingTimeText(*left) : testRecord().clock.text());
+}
+
+void TFTarvoIB::showQuestionPosition()
+{
+    const TestRecord &record = testRecord();
+    const bool counting = programState().workMode == WorkMode::Testing
+        && (record.phase == RunPhase::Running || record.phase == RunPhase::Graded) && m_questions->isActive()
+        && !m_questions->isEmpty();
+    if (!counting) {
+        questionGroup->setTitle(QStringLiteral("Вопросы и ответы:"));
+        return;
+    }
+    QString title = QStringLiteral("Вопрос %1 из %2").arg(m_questions->currentRow() + 1).arg(m_questions->recordCount());
+    if (asksForSeveralAnswers(record, currentAnswerMarks()))
+        title += QStringLiteral(".   Отметьте все правильные ответы");
+    questionGroup->setTitle(title);
 }
 
 void TFTarvoIB::restoreAnswerColours()
 {
     m_learningMarks = {};
     setAnswerBoxesColour(Qt::white);
+    if (!runStep(this, [this] { showAnswerOrder(); }))
+        return;
     const TestRecord &record = testRecord();
     // The answer sheet belongs to the questions of its own theme.
     if (programState().workMode != WorkMode::Testing || record.questionTable != programState().currentQuestionTable
@@ -270,6 +356,6 @@ void TFTarvoIB::restoreAnswerColours()
     runStep(this, [this, &record] {
         const AnswerSelection selected = record.answerSheet.selection(currentQuestionNumber());
         for (int i = 1; i <= 4; ++i)
-            setAnswerBoxColour(i, selected[size_t(i - 1)] ? aqua : QColor(Qt::white));
+            setAnswerBoxColour(i, selected[size_t(m_shownOrder[size_t(i - 1)])] ? aqua : QColor(Qt::white));
     });
 }

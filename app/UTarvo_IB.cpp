@@ -3,6 +3,7 @@
 #include "app/QuestionArea.h"
 
 #include "admin/Parol.h"
+#include "admin/ThemeCatalogue.h"
 #include "admin/UNevTable.h"
 #include "admin/USovet.h"
 #include "ctexercise/UTrToka.h"
@@ -17,12 +18,15 @@
 #include "data/Identifier.h"
 #include "data/IntegerText.h"
 #include "data/MainDatabase.h"
+#include "data/OwnConnection.h"
 #include "data/ProgramState.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "phasing/UFasa.h"
 #include "testing/ProtocolText.h"
 #include "testing/TestRecord.h"
+#include "testing/TestRun.h"
+#include "testing/UExamOptions.h"
 #include "testing/UOthtot.h"
 #include "widgets/BmpPicture.h"
 #include "widgets/Calculator.h"
@@ -48,6 +52,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -106,6 +111,7 @@ TFTarvoIB::TFTarvoIB(const QString &programDirectory, MainConnectionsAhead *conn
 
     buildLayout();
     buildMenu();
+    bindKeys();
     resize(940, 660);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -209,6 +215,7 @@ void TFTarvoIB::buildLayout()
     numberBox = new DbEdit(counterPanel);
     numberBox->setObjectName(QStringLiteral("numberBox"));
     numberBox->setFixedWidth(60);
+    numberBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), numberBox));
     counters->addWidget(numberBox, 0, 1);
     graphicMode = new QCheckBox(QStringLiteral("Графический режим"), counterPanel);
     graphicMode->setObjectName(QStringLiteral("graphicMode"));
@@ -344,43 +351,45 @@ void TFTarvoIB::buildMenu()
             connect(action, &QAction::triggered, this, command);
         return action;
     };
-    QMenu *mode = menuBar()->addMenu(QStringLiteral("Режим работы"));
-    actionView = add(mode, QStringLiteral("Просмотр вопросов"), "actionView", &TFTarvoIB::viewCommand);
-    actionLearning = add(mode, QStringLiteral("Обучение"), "actionLearning", &TFTarvoIB::learningCommand);
-    actionTesting = add(mode, QStringLiteral("Тестирование"), "actionTesting", &TFTarvoIB::testingCommand);
-    actionTips = add(mode, QStringLiteral("неВредные советы"), "actionTips", &TFTarvoIB::tipsCommand);
-    actionPhasing = add(mode, QStringLiteral("Фазировка реле защиты"), "actionPhasing", &TFTarvoIB::phasingCommand);
-    actionCurrentTransformers = add(mode, QStringLiteral("Трансформаторы тока"), "actionCurrentTransformers",
+    QMenu *mode = menuBar()->addMenu(QStringLiteral("&Режим работы"));
+    actionView = add(mode, QStringLiteral("&Просмотр вопросов"), "actionView", &TFTarvoIB::viewCommand);
+    actionLearning = add(mode, QStringLiteral("&Обучение"), "actionLearning", &TFTarvoIB::learningCommand);
+    actionTesting = add(mode, QStringLiteral("&Тестирование"), "actionTesting", &TFTarvoIB::testingCommand);
+    actionTips = add(mode, QStringLiteral("неВредные &советы"), "actionTips", &TFTarvoIB::tipsCommand);
+    actionPhasing = add(mode, QStringLiteral("&Фазировка реле защиты"), "actionPhasing", &TFTarvoIB::phasingCommand);
+    actionCurrentTransformers = add(mode, QStringLiteral("Тр&ансформаторы тока"), "actionCurrentTransformers",
                                     &TFTarvoIB::currentTransformerCommand);
     mode->addSeparator();
-    actionProtocol = add(mode, QStringLiteral("Протокол тестирования"), "actionProtocol", &TFTarvoIB::protocolCommand);
+    actionProtocol = add(mode, QStringLiteral("Прото&кол тестирования"), "actionProtocol", &TFTarvoIB::protocolCommand);
     mode->addSeparator();
-    actionExit = add(mode, QStringLiteral("Выход"), "actionExit", &TFTarvoIB::exitCommand);
+    actionExit = add(mode, QStringLiteral("&Выход"), "actionExit", &TFTarvoIB::exitCommand);
 
-    QMenu *database = menuBar()->addMenu(QStringLiteral("База данных"));
-    actionDatabaseAccess = add(database, QStringLiteral("Допуск к базе данных"), "actionDatabaseAccess",
+    QMenu *database = menuBar()->addMenu(QStringLiteral("&База данных"));
+    actionDatabaseAccess = add(database, QStringLiteral("&Допуск к базе данных"), "actionDatabaseAccess",
                                &TFTarvoIB::databaseAccessCommand);
     database->addSeparator();
-    actionEditTips = add(database, QStringLiteral("Редактирование советов"), "actionEditTips", &TFTarvoIB::editTipsCommand);
-    actionEditCtSchemes = add(database, QStringLiteral("Редактирование схем ТТ"), "actionEditCtSchemes",
+    actionEditTips = add(database, QStringLiteral("Редактирование &советов"), "actionEditTips", &TFTarvoIB::editTipsCommand);
+    actionEditCtSchemes = add(database, QStringLiteral("Редактирование с&хем ТТ"), "actionEditCtSchemes",
                               &TFTarvoIB::editCtSchemesCommand);
     database->addSeparator();
-    actionThemes = add(database, QStringLiteral("Создание таблицы базы данных"), "actionThemes", &TFTarvoIB::themesCommand);
-    actionEditQuestions = add(database, QStringLiteral("Редактирование вопросов таблицы БД"), "actionEditQuestions",
+    actionThemes = add(database, QStringLiteral("Создание &таблицы базы данных"), "actionThemes", &TFTarvoIB::themesCommand);
+    actionEditQuestions = add(database, QStringLiteral("Редактирование &вопросов таблицы БД"), "actionEditQuestions",
                               &TFTarvoIB::questionEditingCommand);
     database->addSeparator();
-    actionImportQuestions = add(database, QStringLiteral("Импорт вопросов (Moodle XML)…"), "actionImportQuestions",
+    actionImportQuestions = add(database, QStringLiteral("&Импорт вопросов (Moodle XML)…"), "actionImportQuestions",
                                 &TFTarvoIB::importQuestionsCommand);
-    actionExportTheme = add(database, QStringLiteral("Экспорт темы (Moodle XML)…"), "actionExportTheme",
+    actionExportTheme = add(database, QStringLiteral("&Экспорт темы (Moodle XML)…"), "actionExportTheme",
                             &TFTarvoIB::exportThemeCommand);
+    actionExamOptions = add(database, QStringLiteral("&Параметры тестирования…"), "actionExamOptions",
+                            &TFTarvoIB::examOptionsCommand);
     database->addSeparator();
-    actionJournal = add(database, QStringLiteral("Журнал результатов"), "actionJournal", &TFTarvoIB::journalCommand);
+    actionJournal = add(database, QStringLiteral("&Журнал результатов"), "actionJournal", &TFTarvoIB::journalCommand);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Справка"));
-    actionAbout = add(help, QStringLiteral("О программе"), "actionAbout", &TFTarvoIB::aboutCommand);
-    actionHelp = add(help, QStringLiteral("Справка"), "actionHelp", &TFTarvoIB::helpCommand);
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Справка"));
+    actionAbout = add(help, QStringLiteral("&О программе"), "actionAbout", &TFTarvoIB::aboutCommand);
+    actionHelp = add(help, QStringLiteral("&Справка"), "actionHelp", &TFTarvoIB::helpCommand);
 
-    actionCalculator = menuBar()->addAction(QStringLiteral("Калькулятор"));
+    actionCalculator = menuBar()->addAction(QStringLiteral("&Калькулятор"));
     actionCalculator->setObjectName(QStringLiteral("actionCalculator"));
     connect(actionCalculator, &QAction::triggered, this, &TFTarvoIB::calculatorCommand);
 }
@@ -412,6 +421,10 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     numberBox->bind(m_questions, QStringLiteral("NOM"));
     navigator->setDataset(m_questions);
     connect(m_questions, &Dataset::afterScroll, this, &TFTarvoIB::applyPictureRule);
+    connect(m_questions, &Dataset::afterScroll, this, &TFTarvoIB::showQuestionPosition);
+    // Every question is shown in its own order during a test with shuffled answers, and in the
+    // stored order otherwise.
+    connect(m_questions, &Dataset::afterScroll, this, [this] { runStep(this, [this] { showAnswerOrder(); }); });
 
     const bool connected = runStep(this, [&] { openMainConnection(attached.failure); });
     m_databaseOpened = connected;
@@ -580,6 +593,7 @@ void TFTarvoIB::applyLearningPreset()
     testRecord().learning.reset();  // learning is graded on the answers of this period only
     m_learningMarks = {};
     applyModePreset({WorkMode::Learning, true, QStringLiteral("Обучение"), false, true});
+    answerBoxes[0]->setFocus();  // the keys choose answers at once
 }
 
 // The steps both presets share, in the order the mode table gives them.
@@ -638,22 +652,43 @@ void TFTarvoIB::themeSelection(const QString &text)
         themeList->setEditText(state.currentThemeTitle);
         return;
     }
+    QString refusal;  // a theme that is no longer there
     runStep(this, [&] {
         if (!m_catalogue->isActive())
             m_catalogue->open();
         m_catalogue->close();
         m_catalogue->open();
-        if (m_catalogue->locate(QStringLiteral("TEMA"), text)) {
+        // A title chosen from the list must still be in the catalogue, itself and not a longer one.
+        const bool chosen = themeList->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
+        if (m_catalogue->locate(QStringLiteral("TEMA"), text)
+            && (!chosen || m_catalogue->value(QStringLiteral("TEMA")).toString() == text)) {
             // A name that cannot be a table is refused while the current theme stays open.
             const QString table = checkedTableName(m_catalogue->value(QStringLiteral("FAIL")).toString().trimmed());
+            if (tableKind(m_db->connection(), table) != TableKind::QuestionTable) {
+                refusal = QStringLiteral("Таблицы вопросов темы «%1» (%2) нет в базе данных: тема недоступна.")
+                              .arg(m_catalogue->value(QStringLiteral("TEMA")).toString(), table);
+                return;
+            }
             state.currentQuestionTable = table;
             state.currentThemeTitle = m_catalogue->value(QStringLiteral("TEMA")).toString();
+        } else if (chosen) {
+            refusal = QStringLiteral("Темы «%1» больше нет в базе данных. Список тем обновлён.").arg(text);
+            return;
         }
         m_questions->close();
         m_questions->setFilter(QString());  // a graded test's selection belongs to its own theme
         m_db->reopenQuestions(state.currentQuestionTable);
+        endReview(testRecord());
+        restoreAnswerColours();
+        showQuestionPosition();
         countStep();
     });
+    if (!refusal.isEmpty()) {
+        showMessage(this, refusal);
+        runStep(this, [this] { fillThemeList(); });
+        const QSignalBlocker blocker(themeList);
+        themeList->setEditText(state.currentThemeTitle);
+    }
 }
 
 int TFTarvoIB::helpContext() const
@@ -803,6 +838,18 @@ void TFTarvoIB::journalCommand()
     (new TFZhurnal(this))->show();
 }
 
+void TFTarvoIB::examOptionsCommand()
+{
+    if (!passwordCheck())
+        return;
+    // An attachment of its own: storing the options commits, which the open views need not see.
+    std::unique_ptr<Connection> own;
+    if (!runStep(this, [&] { own = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait); }))
+        return;
+    TFExamOptions(*own, this).exec();
+    runStep(this, [&] { own->close(); });
+}
+
 void TFTarvoIB::aboutCommand()
 {
     auto *about = new TFZastav(this);
@@ -816,7 +863,7 @@ void TFTarvoIB::helpCommand()
 
 void TFTarvoIB::calculatorCommand()
 {
-    startCalculator();
+    startCalculator(this);
 }
 
 void TFTarvoIB::afterMove()

@@ -93,6 +93,7 @@ public:
     void testingCommand();  // the test set-up: registration and the draw
     void exitCommand();
     void databaseAccessCommand();
+    void examOptionsCommand();  // "Параметры тестирования", while editing is unlocked
     void editTipsCommand();
     void editCtSchemesCommand();
     void themesCommand();
@@ -166,7 +167,8 @@ public:
     QAction *actionView, *actionLearning, *actionTesting, *actionTips, *actionPhasing,
         *actionCurrentTransformers, *actionProtocol, *actionExit, *actionDatabaseAccess,
         *actionEditTips, *actionEditCtSchemes, *actionThemes, *actionEditQuestions, *actionJournal,
-        *actionAbout, *actionHelp, *actionCalculator, *actionImportQuestions, *actionExportTheme;
+        *actionAbout, *actionHelp, *actionCalculator, *actionImportQuestions, *actionExportTheme,
+        *actionExamOptions;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -200,5 +202,11 @@ private:
     void restoreAnswerColours();        // white, or the selections of a test from the answer sheet
     void recordRun(const QString &status);  // the run into the results journal; a failure is shown
     void recordAbandonedRun();              // a run in progress that another command ends
+    void restoreModeAfterRegistration(WorkMode shownBefore);  // the registration closed with Esc
+    void showClock();             // time taken, or time left of a run with a time limit
+    void showQuestionPosition();  // "Вопрос N из M" during a test and its review
+    void bindKeys();              // answers, moves and "Результат" from the keyboard
     AnswerSelection m_learningMarks{};  // answers selected in the learning mode
+    void showAnswerOrder();  // binds the answer boxes in the order the current question is shown in
+    AnswerOrder m_shownOrder = StoredAnswerOrder;
 };

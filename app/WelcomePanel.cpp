@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +10,7 @@ WelcomePicture::WelcomePicture(QWidget *parent)
     : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void WelcomePicture::paintEvent(QPaintEvent *)
@@ -39,6 +41,21 @@ void WelcomePicture::paintEvent(QPaintEvent *)
         p.setPen(colour);
         p.drawText(captions.translated(offset, offset), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Март 2005 г."));
         p.drawText(captions.translated(offset, offset), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Январь 2009 г."));
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(Qt::white, 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(3, 3, -3, -3));
+    }
+}
+
+void WelcomePicture::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: emit clicked(); break;
+    default: QWidget::keyPressEvent(event);
     }
 }
 

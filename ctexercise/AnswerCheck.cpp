@@ -10,10 +10,12 @@ constexpr double Tolerance = 0.02;
 
 std::optional<double> readCurrent(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    QString number = text.trimmed();
-    if (!form.match(number).hasMatch())
+    // The unit may follow, with or without a blank: "4 А", "4А" (Cyrillic or Latin letter).
+    static const QRegularExpression form(QStringLiteral("^([+-]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+))\\s*[АAаa]?$"));
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
         return std::nullopt;
+    QString number = match.captured(1);
     number.replace(u',', u'.');
     bool ok = false;
     const double value = QLocale::c().toDouble(number, &ok);

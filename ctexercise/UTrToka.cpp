@@ -132,8 +132,13 @@ void TFTrToka::buildLayout()
     auto *relay = new QGroupBox(QStringLiteral("Введите ток в реле:"), this);
     relay->setObjectName(QStringLiteral("GroupBox2"));
     relay->setGeometry(458, 142, 171, 310);
+    const char *const currents[] = {"IA", "IB", "IC", "IO"};
     for (int i = 0; i < 4; ++i) {
+        auto *name = new QLabel(QString::fromLatin1(currents[i]), relay);
+        name->setObjectName(QStringLiteral("EntryLabel%1").arg(i + 1));
+        name->setGeometry(10, 17 + 68 * i, 70, 18);
         auto *entry = new QLineEdit(relay);
+        name->setBuddy(entry);
         entry->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         entry->setGeometry(10, 36 + 68 * i, 70, 24);
         m_entries[i] = entry;

@@ -1,5 +1,6 @@
 #include "interchange/UBankReport.h"
 
+#include "widgets/CloseKey.h"
 #include "widgets/FormStyle.h"
 #include "widgets/HelpViewer.h"
 
@@ -33,5 +34,6 @@ TFBankReport::TFBankReport(const BankReport &report, QWidget *parent)
     connect(HelpBtn, &QPushButton::clicked, this, [] { showHelpTopic(BankReportHelpTopic); });
     bindHelpKey(this, [] { showHelpTopic(BankReportHelpTopic); });
     connect(CloseBtn, &QPushButton::clicked, this, &QWidget::close);
+    bindCloseKey(this);
     centreOnScreen(this);
 }

@@ -40,10 +40,10 @@ int widthPercent(JournalColumn column)
 {
     switch (column) {
     case JournalColumn::Start: return 8;
-    case JournalColumn::Participant: return 10;
-    case JournalColumn::PlaceOfWork: return 9;
+    case JournalColumn::Participant: return 9;
+    case JournalColumn::PlaceOfWork: return 8;
     case JournalColumn::Position: return 9;
-    case JournalColumn::Theme: return 10;
+    case JournalColumn::Theme: return 9;
     case JournalColumn::Asked:
     case JournalColumn::Answered:
     case JournalColumn::Right: return 6;
@@ -51,7 +51,7 @@ int widthPercent(JournalColumn column)
     case JournalColumn::Grade: return 12;
     case JournalColumn::Time: return 5;
     case JournalColumn::Status: return 6;
-    case JournalColumn::RegistrationNumber: return 6;
+    case JournalColumn::RegistrationNumber: return 9;  // twelve digits on one line
     case JournalColumn::Count: break;
     }
     return 0;
@@ -61,6 +61,12 @@ bool isNumber(JournalColumn column)
 {
     return column == JournalColumn::Asked || column == JournalColumn::Answered || column == JournalColumn::Right
         || column == JournalColumn::ShareRight || column == JournalColumn::Time;
+}
+
+// A number or a date broken over two lines reads as two values.
+bool keptOnOneLine(JournalColumn column)
+{
+    return column == JournalColumn::Start || column == JournalColumn::RegistrationNumber;
 }
 
 QString journalHtml(const QList<TestResult> &rows, const JournalFilter &filter, const JournalTotals &totals)
@@ -78,8 +84,9 @@ QString journalHtml(const QList<TestResult> &rows, const JournalFilter &filter, 
         page += QStringLiteral("<tr>");
         for (int column = 0; column < int(JournalColumn::Count); ++column) {
             const auto which = JournalColumn(column);
-            page += QStringLiteral("<td%1>%2</td>")
+            page += QStringLiteral("<td%1%2>%3</td>")
                         .arg(isNumber(which) ? QStringLiteral(" align=\"right\"") : QString(),
+                             keptOnOneLine(which) ? QStringLiteral(" style=\"white-space: nowrap\"") : QString(),
                              html(journalCellText(result, which)));
         }
         page += QStringLiteral("</tr>");

@@ -3,12 +3,16 @@
 #include "data/Connection.h"
 #include "data/FirebirdQuery.h"
 #include "data/Statement.h"
+#include "data/Windows1251.h"
 #include "journal/JournalSchema.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace {
+
+// Longer than the stored search text, a word cannot occur in it.
+constexpr int searchWordWidth = 512;
 
 const QString selectedColumns = QStringLiteral(
     "SELECT ID, REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO, MESTO_RABOTY, DOLZHNOST, NACHALO, OKONCHANIE,"
@@ -35,6 +39,11 @@ QString orderExpression(JournalColumn column)
     return QStringLiteral("NACHALO");
 }
 
+QString foldYo(QString text)
+{
+    return text.replace(u'Ё', u'Е');
+}
+
 struct Condition {
     QString sql;  // empty, or " WHERE ..."
     QVariantList parameters;
@@ -47,8 +56,14 @@ Condition condition(const JournalFilter &filter)
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = filter.participant.split(blanks, Qt::SkipEmptyParts);
     for (const QString &word : words) {
-        parts << QStringLiteral("POISK LIKE ? ESCAPE '\\'");
-        QString pattern = word.toUpper();
+        // A word the journal could not have stored finds nothing, rather than failing the query.
+        if (!fitsWindows1251(word) || word.size() > searchWordWidth) {
+            parts << QStringLiteral("1 = 0");
+            continue;
+        }
+        // "Ё" is found as "Е" and the other way round: the stored text and the word are both read so.
+        parts << QStringLiteral("REPLACE(POISK, 'Ё', 'Е') LIKE ? ESCAPE '\\'");
+        QString pattern = foldYo(word.toUpper());
         pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
         result.parameters << QStringLiteral("%") + pattern + QStringLiteral("%");
     }
@@ -100,8 +115,9 @@ QString percentText(double share)
 
 QString JournalTotals::text() const
 {
-    return QStringLiteral("Тестов: %1   Сдано: %2   Доля сдавших: %3   Средняя доля правильных ответов: %4")
+    return QStringLiteral("Тестов: %1   Прервано: %2   Сдано: %3   Доля сдавших: %4   Средняя доля правильных ответов: %5")
         .arg(tests)
+        .arg(abandoned)
         .arg(passed)
         .arg(percentText(sharePassed), percentText(meanShareRight));
 }
@@ -175,14 +191,21 @@ QString participantSearchText(const TestResult &result)
 JournalTotals journalTotals(Connection &connection, const JournalFilter &filter)
 {
     const Condition where = condition(filter);
-    Statement totals(connection, QStringLiteral("SELECT COUNT(*), SUM(SDAN), AVG(DOLYA) FROM REZULTAT") + where.sql);
-    totals.execute(where.parameters);
+    // Abandoned tests are counted apart: they are neither passed nor failed, and no share of theirs
+    // enters the mean.
+    Statement totals(connection, QStringLiteral("SELECT SUM(CASE WHEN STATUS = ? THEN 1 ELSE 0 END),"
+                                                " SUM(CASE WHEN STATUS = ? THEN 0 ELSE 1 END),"
+                                                " SUM(CASE WHEN STATUS = ? THEN SDAN ELSE 0 END),"
+                                                " AVG(CASE WHEN STATUS = ? THEN DOLYA END) FROM REZULTAT")
+                                     + where.sql);
+    totals.execute(QVariantList{FinishedStatus, FinishedStatus, FinishedStatus, FinishedStatus} + where.parameters);
     const QVariantList row = totals.rows().value(0);
     JournalTotals result;
     result.tests = row.value(0).toLongLong();
-    result.passed = row.value(1).toLongLong();
+    result.abandoned = row.value(1).toLongLong();
+    result.passed = row.value(2).toLongLong();
     result.sharePassed = result.tests > 0 ? double(result.passed) / double(result.tests) : 0.0;
-    result.meanShareRight = row.value(2).toDouble();
+    result.meanShareRight = row.value(3).toDouble();
     return result;
 }
 

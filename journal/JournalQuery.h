@@ -10,7 +10,8 @@
 class Connection;
 
 // What the journal shows: participant words (each must occur in the surname, name, patronymic, place
-// of work, position or registration number, letter case ignored), one theme's table, a date range.
+// of work, position or registration number, letter case ignored and "ё" read as "е"), one theme's
+// table, a date range.
 struct JournalFilter {
     QString participant;
     QString table;        // empty: every theme
@@ -36,10 +37,11 @@ struct JournalOrder {
 };
 
 struct JournalTotals {
-    qint64 tests = 0;
+    qint64 tests = 0;          // finished tests
+    qint64 abandoned = 0;      // abandoned tests, in none of the other figures
     qint64 passed = 0;
     double sharePassed = 0;    // passed / tests
-    double meanShareRight = 0; // mean of right / asked over the tests that asked something
+    double meanShareRight = 0; // mean of right / asked over the finished tests that asked something
 
     QString text() const;      // one line for the window and the exports
 };

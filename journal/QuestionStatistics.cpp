@@ -1,5 +1,6 @@
 #include "journal/QuestionStatistics.h"
 
+#include "data/Identifier.h"
 #include "data/Statement.h"
 
 namespace {
@@ -32,17 +33,18 @@ const QString statisticsSql = QStringLiteral(
     "  GROUP BY S.KLUCH, S.OTMETKI)"
     " SELECT MAX(VOPR_ID), MIN(NOM), SUM(N), CAST(SUM(PRAVO) AS DOUBLE PRECISION) / SUM(N),"
     "  SUM(PRAVO_VERH) / NULLIF(SUM(N_VERH), 0) - SUM(PRAVO_NIZ) / NULLIF(SUM(N_NIZ), 0),"
-    "  CASE WHEN 2 * MAX(CASE WHEN OTMETKI <> '' THEN CHOSEN ELSE 0 END) > SUM(BEST) + 1e-9 THEN 1 ELSE 0 END"
+    "  CASE WHEN SUM(N) >= ? AND 2 * MAX(CASE WHEN OTMETKI <> '' THEN CHOSEN ELSE 0 END) > SUM(BEST) + 1e-9"
+    "  THEN 1 ELSE 0 END"
     " FROM P"
     " GROUP BY KLUCH"
     " ORDER BY 2, 1");
 
 } // namespace
 
-QList<QuestionStatistic> questionStatistics(Connection &connection, const QString &table)
+QList<QuestionStatistic> questionStatistics(Connection &connection, const QString &table, int keyCheckMinimumTests)
 {
     Statement statistics(connection, statisticsSql);
-    statistics.execute({table, table});
+    statistics.execute({table, table, keyCheckMinimumTests});
     QList<QuestionStatistic> result;
     for (const QVariantList &row : statistics.rows()) {
         QuestionStatistic statistic;
@@ -56,6 +58,24 @@ QList<QuestionStatistic> questionStatistics(Connection &connection, const QStrin
         result << statistic;
     }
     return result;
+}
+
+QHash<QString, QString> questionTextStarts(Connection &connection, const QString &table, int length)
+{
+    QHash<QString, QString> starts;
+    const QString name = checkedTableName(table);
+    if (Statement(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"))
+            .scalar({name})
+            .toLongLong()
+        == 0)
+        return starts;
+    Statement texts(connection, QStringLiteral("SELECT ID, VOPROS FROM %1").arg(name));
+    texts.execute();
+    for (const QVariantList &row : texts.rows()) {
+        const QString text = row.value(1).toString().simplified();
+        starts.insert(row.value(0).toString().trimmed(), text.size() > length ? text.left(length) + u'…' : text);
+    }
+    return starts;
 }
 
 QString keyMarkText(const QuestionStatistic &statistic)

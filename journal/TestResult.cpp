@@ -1,6 +1,7 @@
 #include "journal/TestResult.h"
 
 #include "journal/JournalSchema.h"
+#include "testing/Grade.h"
 #include "testing/ProtocolText.h"
 #include "testing/TestClock.h"
 
@@ -41,7 +42,7 @@ QStringList protocolLinesOf(const TestResult &result)
     source.placeOfWork = result.placeOfWork;
     source.position = result.position;
     // An abandoned test had no grade; its reprint says why instead of leaving the line empty.
-    source.grade = result.status == AbandonedStatus ? QStringLiteral("ТЕСТИРОВАНИЕ ПРЕРВАНО") : result.grade;
+    source.grade = result.status == AbandonedStatus ? AbandonedGrade : result.grade;
     source.questionCount = result.countText;
     source.correctCount = QString::number(result.right);
     source.time = TestClock{result.elapsedSeconds / 60, result.elapsedSeconds % 60}.text();

@@ -8,6 +8,7 @@
 #include "journal/JournalModel.h"
 #include "journal/JournalSchema.h"
 #include "testing/UOthtot.h"
+#include "widgets/CloseKey.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FormStyle.h"
 #include "widgets/HelpViewer.h"
@@ -26,9 +27,14 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
+
+// How much of a question's text the statistics show.
+constexpr int questionTextLength = 60;
 
 // Typing in the participant filter is applied once the typist pauses.
 constexpr int typingPauseMs = 300;
@@ -55,6 +61,7 @@ TFZhurnal::TFZhurnal(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Журнал результатов"));
     buildLayout();
+    bindCloseKey(this);
     FormCreate();
 }
 
@@ -139,11 +146,11 @@ void TFZhurnal::buildLayout()
     StatThemeBox = new QComboBox(statistics);
     StatThemeBox->setObjectName(QStringLiteral("StatThemeBox"));
     statTop->addWidget(StatThemeBox, 1);
-    StatGrid = new QTableWidget(0, 6, statistics);
+    StatGrid = new QTableWidget(0, 7, statistics);
     StatGrid->setObjectName(QStringLiteral("StatGrid"));
     StatGrid->setHorizontalHeaderLabels({QStringLiteral("№ вопроса"), QStringLiteral("ID вопроса"),
                                          QStringLiteral("Задан раз"), QStringLiteral("Доля верных"),
-                                         QStringLiteral("Дискриминация"), QStringLiteral("Ключ")});
+                                         QStringLiteral("Дискриминация"), QStringLiteral("Ключ"), QStringLiteral("Вопрос")});
     StatGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StatGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     StatGrid->verticalHeader()->hide();
@@ -234,9 +241,39 @@ void TFZhurnal::FormCreate()
                 [this](int column, Qt::SortOrder order) { m_model->sort(column, order); });
         fillThemes();
         m_model->setFilter(currentFilter());
-        JournalGrid->resizeColumnsToContents();
+        fitColumns();
     } catch (const DatabaseError &error) {
         refuse(error.message());
+    }
+}
+
+// Every column is seen at the window's size: each as wide as its title and the rows on show, the
+// long texts up to a bound, and the participant's name takes what is left.
+void TFZhurnal::fitColumns()
+{
+    QHeaderView *header = JournalGrid->horizontalHeader();
+    header->setStretchLastSection(false);
+    JournalGrid->resizeColumnsToContents();
+    const int characters = JournalGrid->fontMetrics().averageCharWidth();
+    int others = 0;
+    for (int column = 0; column < int(JournalColumn::Count); ++column) {
+        const auto which = JournalColumn(column);
+        if (which == JournalColumn::Participant)
+            continue;
+        const bool longText = which == JournalColumn::Theme || which == JournalColumn::PlaceOfWork
+            || which == JournalColumn::Position;
+        if (longText)
+            header->resizeSection(column, std::min(header->sectionSize(column), characters * 18));
+        others += header->sectionSize(column);
+    }
+    header->setSectionResizeMode(int(JournalColumn::Participant), QHeaderView::Stretch);
+    header->setMinimumSectionSize(std::min(header->minimumSectionSize(), characters * 4));
+    // The window grows, as far as the screen allows, until the participant keeps a name's width.
+    constexpr int marginsAndScrollBar = 64;
+    const int wanted = others + characters * 22 + marginsAndScrollBar;
+    if (wanted > width()) {
+        resize(std::min(wanted, screen() ? screen()->availableGeometry().width() : wanted), height());
+        centreOnScreen(this);
     }
 }
 
@@ -381,17 +418,22 @@ void TFZhurnal::showStatistics(const QString &table)
     StatEmptyLabel->hide();
     if (!m_connection || table.isEmpty())
         return;
-    if (!runStep(this, [&] { m_statistics = questionStatistics(*m_connection, table); }))
+    QHash<QString, QString> texts;
+    if (!runStep(this, [&] {
+            m_statistics = questionStatistics(*m_connection, table);
+            texts = questionTextStarts(*m_connection, table, questionTextLength);
+        }))
         return;
     StatEmptyLabel->setVisible(m_statistics.isEmpty());
     StatGrid->setRowCount(int(m_statistics.size()));
     for (int row = 0; row < m_statistics.size(); ++row) {
         const QuestionStatistic &s = m_statistics.at(row);
         const QStringList cells = {QString::number(s.number), s.questionId, QString::number(s.asked),
-                                   percentText(s.shareRight), discriminationText(s.discrimination), keyMarkText(s)};
+                                   percentText(s.shareRight), discriminationText(s.discrimination), keyMarkText(s),
+                                   texts.value(s.questionId)};
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells.at(column));
-            if (column != 1 && column != 5)
+            if (column != 1 && column < 5)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (s.checkKey)
                 item->setForeground(QColor(0x80, 0, 0));

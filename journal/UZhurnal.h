@@ -64,6 +64,7 @@ private:
     void FormCreate();
     void fillThemes();
     void showTotals();
+    void fitColumns();
     void refuse(const QString &reason);
     QString chosenFile(const QString &title, const QString &suffix, const QString &filterText);
     JournalFilter currentFilter() const;

@@ -2,7 +2,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QDir>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QSettings>
 #include <QTextDocument>
 #include <QUrl>
@@ -115,4 +117,12 @@ bool printPhasingProtocol(const PhasingProtocol &protocol, QPrinter &printer)
     painter.scale(scale, scale);
     document.drawContents(&painter, QRectF(QPointF(0, 0), page / scale));
     return painter.end();
+}
+
+QString proposedProtocolFile(const QDate &date)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(QStringLiteral("Протокол фазировки %1.pdf").arg(date.toString(QStringLiteral("dd.MM.yyyy"))));
 }

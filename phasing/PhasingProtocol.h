@@ -44,6 +44,10 @@ struct PhasingProtocol {
 // resource named "picture".
 QString protocolHtml(const PhasingProtocol &protocol);
 
+// The file the save dialog proposes: "Протокол фазировки dd.mm.yyyy.pdf" in the user's documents
+// folder (the home folder where there is none).
+QString proposedProtocolFile(const QDate &date);
+
 // Lays the protocol out on one A4 page (shrunk to fit where needed) and prints it; the picture
 // goes out without lossy compression. False when the printer cannot be started.
 bool printPhasingProtocol(const PhasingProtocol &protocol, QPrinter &printer);

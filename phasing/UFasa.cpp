@@ -17,12 +17,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
+
+// The left strip (selector and buttons) and a page beside it.
+constexpr int StripWidth = 131;
+constexpr int PageWidth = 756;
 
 const QColor Navy(0, 0, 128);
 const QColor Maroon(128, 0, 0);
@@ -91,7 +97,9 @@ TFFasa::TFFasa(QWidget *parent)
         colours.setColor(role, Navy);
     setPalette(colours);
     move(55, 74);
-    // Taller than the pages' inputs need, so that the verdict fits under the picture.
+    // Taller than the pages' inputs need, so that the verdict fits under the picture. Smaller than
+    // the strip and a whole page, controls would fall off the window.
+    setMinimumSize(StripWidth + PageWidth, 580);
     resize(887, 619);
 
     auto *help = stripButton(this, "SpeedButton1", QStringLiteral("Справка"), helpButtonPicture(), 10);
@@ -104,6 +112,11 @@ TFFasa::TFFasa(QWidget *parent)
     bindHelpKey(this, [this] { SpeedButton1Click(); });
     connect(analysis, &QToolButton::clicked, this, &TFFasa::SpeedButton2Click);
     connect(close, &QToolButton::clicked, this, &QWidget::close);
+    auto *protocolButton = new QPushButton(QStringLiteral("Протокол\nфазировки…"), this);
+    protocolButton->setObjectName(QStringLiteral("ProtocolButton"));
+    protocolButton->setToolTip(QStringLiteral("Протокол фазировки (Ctrl+P)"));
+    protocolButton->setGeometry(8, 462, 113, 44);
+    connect(protocolButton, &QPushButton::clicked, this, &TFFasa::protocolClick);
 
     RadioGroup15 = new RadioGroup(QStringLiteral("Защита:"),
                                   {QStringLiteral("ТН и ТЗНП"), QStringLiteral("МТЗ"), QStringLiteral("ДЗ ЭПЗ-1636"),
@@ -150,8 +163,8 @@ TFFasa::TFFasa(QWidget *parent)
 
 void TFFasa::resizeEvent(QResizeEvent *event)
 {
-    // The page control keeps to the right edge and the full height; the left strip stays put.
-    PageControl->setGeometry(width() - 756, 0, 756, height() - 7);
+    // The page keeps the full height and stands in the middle of the room right of the strip.
+    PageControl->setGeometry(StripWidth + std::max(0, width() - StripWidth - PageWidth) / 2, 0, PageWidth, height() - 7);
     PageControl4->setGeometry(0, 0, 750, height() - 13);
     QWidget::resizeEvent(event);
 }
@@ -503,7 +516,7 @@ void TFFasa::ComboBox15Change()
 
 void TFFasa::calculatorClick()
 {
-    startCalculator();
+    startCalculator(this);
 }
 
 void TFFasa::TR_Napr()

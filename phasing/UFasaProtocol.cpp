@@ -163,7 +163,7 @@ void TFFasa::protocolClick()
     particulars.save(settings);
 
     if (outcome == TPhasingProtocolDlg::Pdf) {
-        QFileDialog dialog(this, QStringLiteral("Сохранить протокол фазировки"), QDir::homePath(),
+        QFileDialog dialog(this, QStringLiteral("Сохранить протокол фазировки"), proposedProtocolFile(QDate::currentDate()),
                            QStringLiteral("Документы PDF (*.pdf)"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("pdf"));

@@ -1,5 +1,7 @@
 #include "testing/AnswerSheet.h"
 
+#include <algorithm>
+
 bool isRightAnswerMark(const QString &mark)
 {
     return mark.trimmed() == rightAnswerMark;
@@ -11,6 +13,11 @@ bool isAnsweredRight(const AnswerSelection &selected, const AnswerMarks &marks)
         if (selected[i] != isRightAnswerMark(marks[i]))
             return false;
     return true;
+}
+
+int rightAnswerCount(const AnswerMarks &marks)
+{
+    return int(std::count_if(marks.cbegin(), marks.cend(), isRightAnswerMark));
 }
 
 std::optional<int> questionNumber(const QVariant &nom)

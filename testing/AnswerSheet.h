@@ -12,6 +12,9 @@ inline const QString rightAnswerMark = QStringLiteral("Правильный от
 
 using AnswerMarks = std::array<QString, 4>;      // OT1 .. OT4 of a question; NULL reads as empty
 using AnswerSelection = std::array<bool, 4>;
+// The answer (0 .. 3) shown in each of the four answer boxes, top to bottom.
+using AnswerOrder = std::array<int, 4>;
+inline constexpr AnswerOrder StoredAnswerOrder{0, 1, 2, 3};
 
 // An answer is right exactly when its mark, blanks trimmed, is "Правильный ответ"; a mark of
 // blanks (the blank item of an older picker) therefore means "not right".
@@ -19,6 +22,9 @@ bool isRightAnswerMark(const QString &mark);
 
 // A question is answered right when the selected answers are exactly its right ones.
 bool isAnsweredRight(const AnswerSelection &selected, const AnswerMarks &marks);
+
+// How many of the answers are right.
+int rightAnswerCount(const AnswerMarks &marks);
 
 // A question's NOM read as a whole number; empty when it is not one.
 std::optional<int> questionNumber(const QVariant &nom);

@@ -8,6 +8,9 @@
 // below that "ЭКЗАМЕН НЕ СДАН !"; the bounds belong to the better grade. No grade when nothing was asked.
 std::optional<QString> gradeFor(qint64 right, qint64 asked);
 
+// What a protocol shows in place of the grade of a test that was given up.
+inline const QString AbandonedGrade = QStringLiteral("ТЕСТИРОВАНИЕ ПРЕРВАНО");
+
 // Learning is graded on its own answers only: the questions checked with "Результат" since the
 // learning mode began, and how many of them were right. A test's count never enters it.
 struct LearningTally {

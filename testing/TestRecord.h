@@ -1,9 +1,11 @@
 #pragma once
 
 #include "testing/AnswerSheet.h"
+#include "testing/ExamOptions.h"
 #include "testing/Grade.h"
 #include "testing/TestClock.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -31,6 +33,9 @@ struct TestRecord {
     qint64 elapsedSeconds = 0;       // counted by the clock while the time limit applies
     QList<int> drawnNumbers;         // in the order drawn; empty means every question
     QString questionFilter;          // row condition of the question view during the test
+
+    ExamOptions options;             // as the examiner set them when the test was registered
+    QHash<int, AnswerOrder> answerOrders;  // by question number, while answers are shuffled
 
     // The run.
     TestClock clock;

@@ -2,12 +2,54 @@
 
 #include "testing/QuestionDraw.h"
 
+#include <QRandomGenerator>
+#include <algorithm>
+
+namespace {
+
+// The verdicts of the questions of the run: the drawn ones, or every question answered when all
+// were asked.
+int rightAnswersOfRun(const TestRecord &record)
+{
+    if (record.drawnNumbers.isEmpty())
+        return record.answerSheet.rightCount();
+    int right = 0;
+    for (const int number : record.drawnNumbers)
+        if (record.answerSheet.verdict(number))
+            ++right;
+    return right;
+}
+
+void fillProtocol(TestRecord &record, const QString &grade)
+{
+    record.correctCount = rightAnswersOfRun(record);
+    record.protocolGrade = grade;
+    record.protocolCount = record.countText;
+    record.protocolCorrect = QString::number(record.correctCount);
+    record.protocolTime = record.clock.text();
+}
+
+QString questionsWord(int count)
+{
+    const int lastTwo = count % 100, last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14)
+        return QStringLiteral("вопросов");
+    if (last == 1)
+        return QStringLiteral("вопрос");
+    if (last >= 2 && last <= 4)
+        return QStringLiteral("вопроса");
+    return QStringLiteral("вопросов");
+}
+
+} // namespace
+
 void resetForTestSetup(TestRecord &record)
 {
     record.timeLimitApplies = false;
     record.elapsedSeconds = 0;
     record.clock.reset();
     record.answerSheet.reset();
+    record.answerOrders.clear();
     record.correctCount = 0;
     record.phase = RunPhase::None;
 }
@@ -31,6 +73,13 @@ void prepareTest(TestRecord &record, const TestSettings &settings, const QString
     record.protocolCount.clear();
     record.protocolCorrect.clear();
     record.protocolTime.clear();
+}
+
+QuestionCountBound boundQuestionCount(int requested, int questionCount)
+{
+    if (requested <= questionCount)
+        return {requested, {}};
+    return {questionCount, QStringLiteral("В теме %1 %2; будет задано %1.").arg(questionCount).arg(questionsWord(questionCount))};
 }
 
 bool startTest(TestRecord &record)
@@ -62,25 +111,54 @@ ClockTickOutcome tickClock(TestRecord &record, WorkMode mode)
 std::optional<QString> finishTest(TestRecord &record)
 {
     record.phase = RunPhase::Graded;
-    if (record.drawnNumbers.isEmpty()) {
-        record.correctCount = record.answerSheet.rightCount();
-    } else {
-        record.correctCount = 0;
-        for (const int number : std::as_const(record.drawnNumbers))
-            if (record.answerSheet.verdict(number))
-                ++record.correctCount;
-    }
-    const std::optional<QString> grade = gradeFor(record.correctCount, record.testQuestionCount);
-    record.protocolGrade = grade.value_or(QString());
-    record.protocolCount = record.countText;
-    record.protocolCorrect = QString::number(record.correctCount);
-    record.protocolTime = record.clock.text();
+    const std::optional<QString> grade = gradeFor(rightAnswersOfRun(record), record.testQuestionCount);
+    fillProtocol(record, grade.value_or(QString()));
     return grade;
 }
 
 void abandonTest(TestRecord &record)
 {
+    if (record.phase == RunPhase::Running)
+        fillProtocol(record, AbandonedGrade);
     record.phase = RunPhase::None;
+}
+
+AnswerOrder answerOrderOf(TestRecord &record, int question, QRandomGenerator &random)
+{
+    if (!record.options.shuffleAnswers)
+        return StoredAnswerOrder;
+    const auto found = record.answerOrders.constFind(question);
+    if (found != record.answerOrders.cend())
+        return *found;
+    AnswerOrder order = StoredAnswerOrder;
+    std::shuffle(order.begin(), order.end(), random);
+    record.answerOrders.insert(question, order);
+    return order;
+}
+
+bool asksForSeveralAnswers(const TestRecord &record, const AnswerMarks &marks)
+{
+    return record.options.markSeveralRight && rightAnswerCount(marks) > 1;
+}
+
+void endReview(TestRecord &record)
+{
+    if (record.phase != RunPhase::Graded)
+        return;
+    record.answerSheet.reset();
+    record.phase = RunPhase::None;
+}
+
+std::optional<qint64> remainingSeconds(const TestRecord &record)
+{
+    if (record.phase != RunPhase::Running || !record.timeLimitApplies)
+        return std::nullopt;
+    return std::max<qint64>(0, qint64(record.timeLimitMinutes) * 60 - record.clock.totalSeconds());
+}
+
+QString remainingTimeText(qint64 seconds)
+{
+    return QStringLiteral("Осталось %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 LearningCheck checkLearningAnswer(TestRecord &record, const AnswerSelection &selected,

@@ -20,6 +20,14 @@ void prepareTest(TestRecord &record, const TestSettings &settings, const QString
                  int questionCount, const QString &themeTitle, const QString &questionTable,
                  QRandomGenerator &random);
 
+// The count typed at registration against the questions of the theme: a count above them is
+// bounded to them, and the message says so (empty when the count stands). 0 asks every question.
+struct QuestionCountBound {
+    int count = 0;
+    QString message;
+};
+QuestionCountBound boundQuestionCount(int requested, int questionCount);
+
 // The start click of a registered test; false when no test is registered.
 bool startTest(TestRecord &record);
 
@@ -39,8 +47,24 @@ ClockTickOutcome tickClock(TestRecord &record, WorkMode mode);
 // nothing was drawn). The run is final afterwards. Returns the grade.
 std::optional<QString> finishTest(TestRecord &record);
 
-// A registered or running test given up: no grade is recorded and a start click starts nothing.
+// A registered or running test given up: a start click starts nothing afterwards. A running test
+// leaves its protocol: the answers given so far, the time, and AbandonedGrade instead of a grade.
 void abandonTest(TestRecord &record);
+
+// The order the question's answers are shown in during the test: the stored one, or, when the
+// examiner asked for shuffled answers, one drawn for the question at its first showing and kept.
+AnswerOrder answerOrderOf(TestRecord &record, int question, QRandomGenerator &random);
+// Whether "Отметьте все правильные ответы" goes with the question during the test.
+bool asksForSeveralAnswers(const TestRecord &record, const AnswerMarks &marks);
+
+// A graded test's review ends (another theme is shown): its selections leave the screen. The
+// protocol stays.
+void endReview(TestRecord &record);
+
+// Seconds left of a running test's time limit; empty when no limit applies or no run goes on.
+std::optional<qint64> remainingSeconds(const TestRecord &record);
+// "Осталось 9:05".
+QString remainingTimeText(qint64 seconds);
 
 struct LearningCheck {
     bool right = false;

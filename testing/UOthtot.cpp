@@ -5,6 +5,7 @@
 #include "rtf/RtfWriter.h"
 #include "testing/ProtocolText.h"
 #include "testing/TestRecord.h"
+#include "widgets/CloseKey.h"
 #include "widgets/ErrorBox.h"
 
 #include <QFileDialog>
@@ -67,6 +68,7 @@ TFOthtot::TFOthtot(const QStringList &lines, QWidget *parent)
     connect(fileButton, &QPushButton::clicked, this, &TFOthtot::FileClick);
     connect(printerButton, &QPushButton::clicked, this, &TFOthtot::PrinterClick);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    bindCloseKey(this);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(fileButton);

@@ -2,6 +2,7 @@
 
 #include "data/IdRoutine.h"
 #include "data/ProgramState.h"
+#include "testing/Particulars.h"
 #include "testing/TestRun.h"
 #include "testing/TestSettings.h"
 #include "widgets/ErrorBox.h"
@@ -66,6 +67,8 @@ void TFRegistr::buildLayout()
     participantForm->addRow(QStringLiteral("Отчество:"), patronymicEdit);
     participantForm->addRow(QStringLiteral("Место работы:"), placeOfWorkEdit);
     participantForm->addRow(QStringLiteral("Должность:"), positionEdit);
+    for (const auto &[edit, limit] : particularLimits())
+        edit->setMaxLength(limit->width);
 
     auto *mode = new QGroupBox(QStringLiteral("Режим тестирования:"), this);
     auto *modeForm = new QFormLayout(mode);
@@ -133,11 +136,28 @@ void TFRegistr::CancelClick()
     reject();
 }
 
+QList<std::pair<QLineEdit *, const ParticularLimit *>> TFRegistr::particularLimits() const
+{
+    return {{surnameEdit, &SurnameLimit},
+            {givenNameEdit, &GivenNameLimit},
+            {patronymicEdit, &PatronymicLimit},
+            {placeOfWorkEdit, &PlaceOfWorkLimit},
+            {positionEdit, &PositionLimit}};
+}
+
 void TFRegistr::ContinueClick()
 {
     ProgramState &state = programState();
-    const TestSettingsCheck check =
-        checkTestSettings({countEdit->text(), timeEdit->text(), timeLimitBox->isChecked()});
+    // A particular the journal cannot keep is refused now, before the test, not after it.
+    for (const auto &[edit, limit] : particularLimits()) {
+        const QString refusal = particularRefusal(*limit, edit->text());
+        if (!refusal.isEmpty()) {
+            showMessage(this, refusal);
+            edit->setFocus();
+            return;
+        }
+    }
+    TestSettingsCheck check = checkTestSettings({countEdit->text(), timeEdit->text(), timeLimitBox->isChecked()});
     if (!check.settings) {
         showMessage(this, check.message);
         return;
@@ -145,6 +165,13 @@ void TFRegistr::ContinueClick()
     if (state.questionCount <= 0) {
         showMessage(this, QStringLiteral("В таблице текущей темы нет вопросов: тестирование по ней невозможно."));
         return;
+    }
+    // The protocol, the grade and the journal all count the questions actually asked.
+    const QuestionCountBound bound = boundQuestionCount(check.settings->questionCount, state.questionCount);
+    if (!bound.message.isEmpty()) {
+        showMessage(this, bound.message);
+        countEdit->setText(QString::number(bound.count));
+        check.settings->questionCount = bound.count;
     }
     state.workMode = WorkMode::Testing;
     prepareTest(testRecord(), *check.settings, countEdit->text(), state.questionCount, state.currentThemeTitle,

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include <QList>
+#include <utility>
+
+struct ParticularLimit;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -37,6 +41,7 @@ public:
 
 private:
     void buildLayout();
+    QList<std::pair<QLineEdit *, const ParticularLimit *>> particularLimits() const;
     void FormShow(const QString &themeText);
 
     Outcome m_outcome = Outcome::Closed;

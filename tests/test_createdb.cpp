@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <array>
 #include <memory>
 
 // The creation tool run as users run it, and the database it leaves, read back from the file.
@@ -251,6 +252,7 @@ private slots:
         const QRegularExpression idPattern(QStringLiteral("^\\d{9,12}$"));
         QSet<QString> ids;
         int pictures = 0, severalRight = 0;
+        std::array<int, 4> rightAt{};  // questions whose answer 1 .. 4 is right
         for (int i = 0; i < rows.size(); ++i) {
             const QVariantList &row = rows[i];
             const QString where = QStringLiteral("ID %1").arg(row[0].toString());
@@ -264,6 +266,7 @@ private slots:
                 const QString mark = row[column].toString();
                 QVERIFY2(mark.isEmpty() || mark == m_rightMark, qPrintable(where + u' ' + mark));
                 right += mark == m_rightMark;
+                rightAt[size_t(column - 8)] += mark == m_rightMark;
             }
             QVERIFY2(right >= 1, qPrintable(where));
             severalRight += right > 1;
@@ -279,6 +282,10 @@ private slots:
         QCOMPARE(ids.size(), rows.size());
         QVERIFY(pictures >= 2);
         QVERIFY(severalRight >= 1);
+        // No place is a safe guess: every one holds a right answer in at least a sixth of the questions.
+        for (const int count : rightAt)
+            QVERIFY2(count * 6 >= int(rows.size()), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(rightAt[0]).arg(rightAt[1])
+                                                                  .arg(rightAt[2]).arg(rightAt[3])));
     }
 
     void passwordIsStoredHashed()

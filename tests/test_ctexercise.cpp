@@ -159,6 +159,16 @@ private slots:
         QCOMPARE(centreColour(f.large->image()), schemeColour);
         QCOMPARE(f.answers[0]->isReadOnly(), !editing);
         QCOMPARE(f.navigator->button(RecordNavigator::Insert)->isVisible(), editing);
+        // Each entry box says which current it takes.
+        const QStringList names{"IA", "IB", "IC", "IO"};
+        for (int i = 0; i < 4; ++i) {
+            auto *label = f.window->findChild<QLabel *>(QStringLiteral("EntryLabel%1").arg(i + 1));
+            QVERIFY(label);
+            QCOMPARE(label->text(), names.at(i));
+            QCOMPARE(label->buddy(), static_cast<QWidget *>(f.entries[i]));
+            QVERIFY(label->isVisible());
+            QVERIFY(!label->geometry().intersects(f.entries[i]->geometry()));
+        }
     }
 
     void moveAndResult_data()
@@ -384,7 +394,11 @@ private slots:
         QTest::newRow("empty") << "" << "3,75" << false;
         QTest::newRow("letters") << "abc" << "3,75" << false;
         QTest::newRow("two separators") << "3..75" << "3,75" << false;
-        QTest::newRow("unit typed along") << "3,75А" << "3,75" << false;
+        QTest::newRow("unit typed along") << "3,75А" << "3,75" << true;
+        QTest::newRow("unit after a blank") << "4 А" << "4" << true;
+        QTest::newRow("latin unit") << "4A" << "4" << true;
+        QTest::newRow("unit alone") << "А" << "4" << false;
+        QTest::newRow("other unit") << "4 В" << "4" << false;
         QTest::newRow("zero stored: only zero") << "0.0" << "0" << true;
         QTest::newRow("zero stored, small value") << "0.01" << "0" << false;
         QTest::newRow("negative sign kept") << "-3,75" << "3,75" << false;

@@ -1,7 +1,9 @@
-// Help through the real windows: F1 opens the topic of each window's "Справка", and the help
-// window opened from the modal registration window can be used while that window is open.
+// Help through the real windows: F1 opens the topic of each window's "Справка", the help window
+// opened from the modal registration window can be used while that window is open, and it opens
+// beside the window that asked; "Калькулятор" without a calculator says what to install.
 #include "app/UTarvo_IB.h"
 #include "data/ProgramState.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
 #include "testing/TestRecord.h"
@@ -11,7 +13,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 
@@ -54,6 +58,8 @@ private slots:
     void f1OpensTheTopicOfHelp_data();
     void f1OpensTheTopicOfHelp();
     void helpFromTheRegistrationWindowIsUsable();
+    void helpOpensBesideTheAskingWindow();
+    void calculatorMissingSaysWhatToInstall();
 };
 
 void HelpTest::f1OpensTheTopicOfHelp_data()
@@ -121,6 +127,39 @@ void HelpTest::helpFromTheRegistrationWindowIsUsable()
     QVERIFY(scrolled);
     QVERIFY(closed);
     QVERIFY(stillOpen);
+}
+
+void HelpTest::helpOpensBesideTheAskingWindow()
+{
+    delete helpWindow();  // a new help window is placed; an open one stays where it is
+    QWidget asking;
+    asking.setGeometry(0, 30, 150, 200);
+    asking.show();
+    QVERIFY(QTest::qWaitForWindowActive(&asking));
+    showHelpTopic(100);
+    HelpViewer *help = helpWindow();
+    QVERIFY(help);
+    const QRect screen = asking.screen()->availableGeometry();
+    QVERIFY(screen.contains(help->frameGeometry()));
+    QCOMPARE(help->frameGeometry().left(), asking.frameGeometry().right() + 1);
+    QCOMPARE(help->frameGeometry().top(), asking.frameGeometry().top());
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTRY_VERIFY(!helpWindow());
+}
+
+void HelpTest::calculatorMissingSaysWhatToInstall()
+{
+    TestDatabase db;
+    TFTarvoIB window(db.directory());
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyPath.path().toLocal8Bit());
+    MessageBoxAnswerer answerer;
+    window.actionCalculator->trigger();
+    qputenv("PATH", path);
+    QCOMPARE(answerer.texts().size(), 1);
+    QVERIFY2(answerer.texts().constFirst().contains(QStringLiteral("Установите программу gnome-calculator")),
+             qPrintable(answerer.texts().constFirst()));
 }
 
 QTEST_MAIN(HelpTest)

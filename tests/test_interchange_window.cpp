@@ -109,12 +109,12 @@ private slots:
         TFTarvoIB main(db.directory());
         QMenu *database = nullptr;
         for (QAction *menu : main.menuBar()->actions())
-            if (menu->text() == u"База данных")
+            if (QString(menu->text()).remove(u'&') == u"База данных")
                 database = menu->menu();
         QVERIFY(database);
         QStringList texts;
         for (QAction *action : database->actions())
-            texts << action->text();
+            texts << QString(action->text()).remove(u'&');  // without the accelerator marks
         QVERIFY(texts.contains(QStringLiteral("Импорт вопросов (Moodle XML)…")));
         QVERIFY(texts.contains(QStringLiteral("Экспорт темы (Moodle XML)…")));
 

@@ -12,8 +12,9 @@
 #include "journal/ResultRecorder.h"
 #include "journal/TestResult.h"
 #include "testing/Grade.h"
-#include "support/JournalFixture.h"
 #include "support/FirebirdServer.h"
+#include "support/JournalFixture.h"
+#include "support/JournalResults.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -25,54 +26,6 @@
 #include <thread>
 
 namespace {
-
-const QDateTime someMorning(QDate(2026, 12, 10), QTime(9, 30, 0));
-
-// A test of `table` with questions given as marks per question ("1", "", "23"); answer 1 is the
-// key of every question unless keys says otherwise.
-TestResult makeResult(const QString &surname, const QStringList &marks, const QDateTime &start = someMorning,
-                      const QString &table = QStringLiteral("MEROVALIX1"), const QString &status = FinishedStatus,
-                      const QStringList &keys = {})
-{
-    TestResult result;
-    result.registrationNumber = QStringLiteral("2612109300");
-    result.table = table;
-    result.themeTitle = table == QLatin1String("MEROVALIX1") ? QStringLiteral("Релейная защита и автоматика (Простые устройства)")
-                                                             : QStringLiteral("Другая тема");
-    result.surname = surname;
-    result.givenName = QStringLiteral("Пётр");
-    result.patronymic = QStringLiteral("Сергеевич");
-    result.placeOfWork = QStringLiteral("Служба РЗА; ПС «Южная»");
-    result.position = QStringLiteral("инженер");
-    result.start = start;
-    result.elapsedSeconds = 125;
-    result.end = start.addSecs(result.elapsedSeconds);
-    result.status = status;
-    result.countText = QString::number(marks.size());
-    result.protocolDate = start.date().toString(QStringLiteral("dd.MM.yyyy"));
-    for (int i = 0; i < marks.size(); ++i) {
-        AskedQuestion asked;
-        asked.number = i + 1;
-        // The fixture database's question of that number (TestDatabase::addQuestions).
-        asked.questionId = QStringLiteral("261216%1").arg(i + 1, 5, 10, QLatin1Char('0'));
-        asked.marks = marks.at(i);
-        asked.right = asked.marks == keys.value(i, QStringLiteral("1"));
-        result.questions << asked;
-        result.answered += asked.marks.isEmpty() ? 0 : 1;
-        result.right += asked.right ? 1 : 0;
-    }
-    result.asked = int(marks.size());
-    if (status == FinishedStatus)
-        result.grade = result.asked ? (double(result.right) / result.asked >= 0.6 ? QStringLiteral("УДОВЛЕТВОРИТЕЛЬНО")
-                                                                                   : QStringLiteral("ЭКЗАМЕН НЕ СДАН !"))
-                                    : QString();
-    return result;
-}
-
-void record(Connection &connection, TestResult result)
-{
-    insertJournalTest(connection, result);
-}
 
 QStringList indexNames(Connection &connection)
 {
@@ -131,9 +84,7 @@ private slots:
     void orderByColumn_data();
     void orderByColumn();
     void rowsAreReadAPageAtATime();
-    void statisticsEqualHandComputedValues();
     void statisticsOfAThemeWithoutTests();
-    void questionsWithoutAnIdAreCountedApart();
     void csvReadsBackThroughACsvParser();
     void pdfHoldsTheRowsTheFilterAndTheTotals();
     void twoSeatsRecordAtOnceThroughAServer();
@@ -196,7 +147,7 @@ void JournalTest::deletedTestsTakeTheirCountsAlong()
     QCOMPARE(statisticsLines(db.connection()), before);
     Statement(db.connection(), QStringLiteral("DELETE FROM REZULTAT")).execute();
     db.connection().commit();
-    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).isEmpty());
+    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"), 1).isEmpty());
     QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_SVOD").scalar().toInt(), 0);
     QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_SVOD_TESTY").scalar().toInt(), 0);
 }
@@ -308,6 +259,11 @@ void JournalTest::filterSelectsTheRows_data()
     QTest::newRow("one day") << "" << "" << QDate(2026, 12, 11) << QDate(2026, 12, 11) << QStringList{"Сидорова"};
     QTest::newRow("from a day on") << "" << "" << QDate(2026, 12, 11) << QDate() << QStringList{"Петров", "Сидорова"};
     QTest::newRow("nothing matches") << "Кузнецов" << "" << QDate() << QDate() << QStringList{};
+    QTest::newRow("е finds ё") << "монтер" << "" << QDate() << QDate() << QStringList{"Сидорова"};
+    QTest::newRow("ё finds ё") << "МонтЁр" << "" << QDate() << QDate() << QStringList{"Сидорова"};
+    QTest::newRow("ё finds е") << "пётров" << "" << QDate() << QDate() << QStringList{"Петров"};
+    QTest::newRow("emoji finds nothing") << "Петров😀" << "" << QDate() << QDate() << QStringList{};
+    QTest::newRow("long paste finds nothing") << QString(32769, u'Щ') << "" << QDate() << QDate() << QStringList{};
 }
 
 void JournalTest::filterSelectsTheRows()
@@ -320,7 +276,9 @@ void JournalTest::filterSelectsTheRows()
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
     record(db.connection(), makeResult(QStringLiteral("Иванов"), {"1"}, someMorning));
-    record(db.connection(), makeResult(QStringLiteral("Сидорова"), {"1"}, someMorning.addDays(1), QStringLiteral("TEMA2")));
+    TestResult sidorova = makeResult(QStringLiteral("Сидорова"), {"1"}, someMorning.addDays(1), QStringLiteral("TEMA2"));
+    sidorova.position = QStringLiteral("электромонтёр");
+    record(db.connection(), sidorova);
     TestResult petrov = makeResult(QStringLiteral("Петров"), {"2"}, someMorning.addDays(2).addSecs(3600 * 14));
     petrov.position = QStringLiteral("мастер");
     record(db.connection(), petrov);
@@ -340,13 +298,15 @@ void JournalTest::totalsOfTheFilter()
     record(db.connection(), makeResult(QStringLiteral("Б"), {"1", "2", "2", "2"}));                      // 1/4
     record(db.connection(), makeResult(QStringLiteral("В"), {"1", "1", "1", ""}, someMorning, QStringLiteral("MEROVALIX1"),
                                        AbandonedStatus));                                              // 3/4, not passed
+    // The abandoned test is counted apart and enters neither share.
     const JournalTotals totals = journalTotals(db.connection(), {});
-    QCOMPARE(totals.tests, 3);
+    QCOMPARE(totals.tests, 2);
+    QCOMPARE(totals.abandoned, 1);
     QCOMPARE(totals.passed, 1);
-    QCOMPARE(totals.sharePassed, 1.0 / 3);
-    QCOMPARE(totals.meanShareRight, (1.0 + 0.25 + 0.75) / 3);
-    QCOMPARE(totals.text(), QStringLiteral("Тестов: 3   Сдано: 1   Доля сдавших: 33,3 %   "
-                                           "Средняя доля правильных ответов: 66,7 %"));
+    QCOMPARE(totals.sharePassed, 1.0 / 2);
+    QCOMPARE(totals.meanShareRight, (1.0 + 0.25) / 2);
+    QCOMPARE(totals.text(), QStringLiteral("Тестов: 2   Прервано: 1   Сдано: 1   Доля сдавших: 50,0 %   "
+                                           "Средняя доля правильных ответов: 62,5 %"));
     const JournalTotals none = journalTotals(db.connection(), JournalFilter{QStringLiteral("Кузнецов"), {}, {}, {}, {}});
     QCOMPARE(none.tests, 0);
     QCOMPARE(none.sharePassed, 0.0);
@@ -410,88 +370,11 @@ void JournalTest::rowsAreReadAPageAtATime()
     QCOMPARE(model.result(249).surname, QStringLiteral("Участник 0"));
 }
 
-void JournalTest::statisticsEqualHandComputedValues()
-{
-    TestDatabase db;
-    QCOMPARE(ensureJournalTables(db.connection()), QString());
-    // Key: answer 1 everywhere. Shares: T1 3/4, T2 3/4, T3 2/4, T4 1/4, T5 1/4, T6 0.
-    // Six tests: the best and worst 27% are two tests each, the best third two. The best are T1, T2;
-    // the worst T6 and one place shared by T4 and T5 (1/4 each), which count half a test each.
-    const QList<QStringList> tests = {
-        {"1", "1", "2", "1"},
-        {"1", "1", "2", "1"},
-        {"1", "3", "1", ""},
-        {"1", "4", "3", "2"},
-        {"2", "1", "", ""},
-        {"3", "2", "4", "3"},
-    };
-    for (int i = 0; i < tests.size(); ++i)
-        record(db.connection(), makeResult(QStringLiteral("Т%1").arg(i + 1), tests.at(i), someMorning.addSecs(60 * i)));
-    // Neither an abandoned test nor another theme counts.
-    record(db.connection(), makeResult(QStringLiteral("Прерванный"), {"2", "2", "2", "2"}, someMorning,
-                                       QStringLiteral("MEROVALIX1"), AbandonedStatus));
-    record(db.connection(), makeResult(QStringLiteral("Чужой"), {"2", "2", "2", "2"}, someMorning, QStringLiteral("TEMA2")));
-
-    const QList<QuestionStatistic> statistics = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"));
-    QCOMPARE(statistics.size(), 4);
-    struct Expected {
-        double share;
-        double discrimination;
-        bool checkKey;
-    };
-    const Expected expected[] = {
-        {4.0 / 6, 1.0 - 0.25, false},  // Q1: right in T1..T4; of the worst, T4's half
-        {3.0 / 6, 1.0 - 0.25, false},  // Q2: right in T1, T2, T5; of the worst, T5's half
-        {1.0 / 6, 0.0 - 0.0, true},    // Q3: right in T3 only; T1 and T2 both chose "2"
-        {2.0 / 6, 1.0 - 0.0, false},   // Q4: right in T1, T2
-    };
-    for (int i = 0; i < 4; ++i) {
-        const QuestionStatistic &s = statistics.at(i);
-        QCOMPARE(s.number, i + 1);
-        QCOMPARE(s.questionId, QStringLiteral("261216%1").arg(i + 1, 5, 10, QLatin1Char('0')));
-        QCOMPARE(s.asked, 6);
-        QVERIFY2(qAbs(s.shareRight - expected[i].share) < 1e-9, qPrintable(QString::number(s.shareRight)));
-        QVERIFY(s.discrimination.has_value());
-        QVERIFY2(qAbs(*s.discrimination - expected[i].discrimination) < 1e-9, qPrintable(QString::number(*s.discrimination)));
-        QCOMPARE(s.checkKey, expected[i].checkKey);
-        QCOMPARE(keyMarkText(s), expected[i].checkKey ? QStringLiteral("проверьте ключ") : QString());
-    }
-
-    // The key mark as the best third grows, with tied tests on its boundary.
-    record(db.connection(), makeResult(QStringLiteral("Т7"), {"1", "1", "3", "1"}, someMorning.addSecs(600)));
-    // Seven tests: best and worst 27% are ceil(1.89) = 2 tests, the best third ceil(7/3) = 3: T1, T2, T7.
-    const QList<QuestionStatistic> more = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"));
-    QVERIFY(more.at(2).checkKey);  // two of three chose "2"
-    record(db.connection(), makeResult(QStringLiteral("Т8"), {"1", "1", "4", "1"}, someMorning.addSecs(660)));
-    record(db.connection(), makeResult(QStringLiteral("Т9"), {"1", "1", "4", "1"}, someMorning.addSecs(720)));
-    // Nine tests: the best third's three places go to five tests of 3/4, three fifths of a test each.
-    // "2" (T1, T2) holds 1.2 of them, "4" (T8, T9) 1.2, "3" (T7) 0.6: none has most of the best third.
-    QVERIFY(!questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).at(2).checkKey);
-    record(db.connection(), makeResult(QStringLiteral("Т10"), {"1", "1", "2", "1"}, someMorning.addSecs(780)));
-    record(db.connection(), makeResult(QStringLiteral("Т11"), {"1", "1", "2", "1"}, someMorning.addSecs(840)));
-    // Eleven tests: four places for seven tests of 3/4; "2" (four of them) holds 16/7 of the 4.
-    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).at(2).checkKey);
-}
-
-void JournalTest::questionsWithoutAnIdAreCountedApart()
-{
-    TestDatabase db;
-    QCOMPARE(ensureJournalTables(db.connection()), QString());
-    TestResult result = makeResult(QStringLiteral("Т1"), {"1", "2", "1"});
-    for (AskedQuestion &asked : result.questions)
-        asked.questionId.clear();
-    record(db.connection(), result);
-    const QList<QuestionStatistic> statistics = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"));
-    QCOMPARE(statistics.size(), 3);
-    QCOMPARE(statistics.at(1).number, 2);
-    QCOMPARE(statistics.at(1).shareRight, 0.0);
-}
-
 void JournalTest::statisticsOfAThemeWithoutTests()
 {
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
-    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1")).isEmpty());
+    QVERIFY(questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"), 1).isEmpty());
 }
 
 void JournalTest::csvReadsBackThroughACsvParser()
@@ -535,7 +418,9 @@ void JournalTest::pdfHoldsTheRowsTheFilterAndTheTotals()
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
     record(db.connection(), makeResult(QStringLiteral("Ёлкин"), {"1"}));
-    record(db.connection(), makeResult(QStringLiteral("Жуков"), {"2"}));
+    TestResult longest = makeResult(QStringLiteral("Жуков"), {"2"});
+    longest.registrationNumber = QStringLiteral("261217235959");  // the longest the ID routine makes
+    record(db.connection(), longest);
     const JournalFilter filter{QStringLiteral("Пётр"), {}, {}, QDate(2026, 12, 1), QDate(2026, 12, 31)};
     const QString file = db.directory() + QStringLiteral("/журнал.pdf");
     QCOMPARE(writeJournalPdf(file, journalRows(db.connection(), filter, {}), filter, journalTotals(db.connection(), filter)),
@@ -546,6 +431,7 @@ void JournalTest::pdfHoldsTheRowsTheFilterAndTheTotals()
     QVERIFY2(text.contains(QStringLiteral("Отбор: участник: «Пётр»; с 01.12.2026 по 31.12.2026")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Ёлкин")));
     QVERIFY(text.contains(QStringLiteral("Жуков")));
+    QVERIFY2(text.contains(QStringLiteral("261217235959")), qPrintable(text));  // never broken over two lines
     QVERIFY(text.contains(QStringLiteral("ЭКЗАМЕН НЕ СДАН !")));
     QVERIFY(text.contains(QStringLiteral("УДОВЛЕТВОРИТЕЛЬНО")));
     QVERIFY2(text.contains(QStringLiteral("Тестов: 2")), qPrintable(text));
@@ -590,7 +476,7 @@ void JournalTest::twoSeatsRecordAtOnceThroughAServer()
         }
         QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT_OTV").scalar().toInt(), 2 * perSeat * 3);
         // The seats met on the theme's counters; each test is counted once all the same.
-        const QList<QuestionStatistic> statistics = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"));
+        const QList<QuestionStatistic> statistics = questionStatistics(db.connection(), QStringLiteral("MEROVALIX1"), 1);
         QCOMPARE(statistics.size(), 3);
         for (const QuestionStatistic &statistic : statistics)
             QCOMPARE(statistic.asked, 2 * perSeat);

@@ -13,6 +13,7 @@
 #include "journal/ResultRecorder.h"
 #include "journal/UZhurnal.h"
 #include "support/JournalFixture.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
 #include "testing/TestRecord.h"
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -194,6 +196,7 @@ void JournalWindowTest::endedRunsAreRecorded()
     window.navigator->button(RecordNavigator::Next)->click();
     QTest::mouseClick(window.answerBoxes[1]->viewport(), Qt::LeftButton);   // wrong
     QTest::mouseClick(window.answerBoxes[2]->viewport(), Qt::LeftButton);
+    MessageBoxAnswerer timeUp;  // "Время тестирования истекло."
     if (timedOut) {
         while (window.resultButton->isEnabled())
             window.clockTick();
@@ -237,8 +240,8 @@ void JournalWindowTest::endedRunsAreRecorded()
     QCOMPARE(marks, (QStringList{"", "", "1", "23"}));
 
     QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM REZULTAT").scalar().toInt(), 1);
-    if (status == AbandonedStatus)
-        return;  // no grade, no protocol of its own
+    if (ending == QLatin1String("testing"))
+        return;  // the new registration's particulars replaced those of the abandoned test
 
     // The reprint equals the protocol of the run, line by line.
     window.actionProtocol->trigger();
@@ -301,12 +304,19 @@ void JournalWindowTest::filtersOrderAndTotals()
     TFZhurnal journal;
     journal.show();
     QCOMPARE(surnames(journal), (QStringList{"Васильев", "Борисов", "Антонов"}));
+    // Every column is on screen at the window's own size, as far as the screen is wide enough.
+    QVERIFY(QTest::qWaitForWindowExposed(&journal));
+    QHeaderView *header = journal.JournalGrid->horizontalHeader();
+    const int last = int(JournalColumn::RegistrationNumber);
+    const bool fits = header->sectionViewportPosition(last) + header->sectionSize(last) <= journal.JournalGrid->viewport()->width();
+    QVERIFY(fits || journal.width() >= journal.screen()->availableGeometry().width());
+    QVERIFY(header->sectionSize(int(JournalColumn::Participant)) >= journal.fontMetrics().averageCharWidth() * 4);
     QTRY_COMPARE(journal.TotalsLabel->text(),
-                 QStringLiteral("Тестов: 3   Сдано: 2   Доля сдавших: 66,7 %   Средняя доля правильных ответов: 72,2 %"));
+                 QStringLiteral("Тестов: 3   Прервано: 0   Сдано: 2   Доля сдавших: 66,7 %   Средняя доля правильных ответов: 72,2 %"));
 
     journal.ParticipantEdit->setText(QStringLiteral("бор"));
     QTRY_COMPARE(surnames(journal), QStringList{"Борисов"});  // once the typist pauses
-    QTRY_VERIFY(journal.TotalsLabel->text().startsWith(QStringLiteral("Тестов: 1   Сдано: 0")));
+    QTRY_VERIFY(journal.TotalsLabel->text().startsWith(QStringLiteral("Тестов: 1   Прервано: 0   Сдано: 0")));
     journal.ParticipantEdit->clear();
     journal.applyFilter();
 
@@ -323,7 +333,6 @@ void JournalWindowTest::filtersOrderAndTotals()
     journal.PeriodBox->setChecked(false);
 
     // A click on a column's title sorts by it, a second click the other way.
-    QHeaderView *header = journal.JournalGrid->horizontalHeader();
     const int participant = int(JournalColumn::Participant);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(participant) + 5, header->height() / 2));
@@ -418,10 +427,10 @@ void JournalWindowTest::statisticsPageMarksTheKey()
 {
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
-    // Question 2's key is probably wrong: the two best tests both chose "2" there.
-    record(db.connection(), QStringLiteral("А"), QStringLiteral("MEROVALIX1"), monday, {"1", "2", "1"});
-    record(db.connection(), QStringLiteral("Б"), QStringLiteral("MEROVALIX1"), monday.addSecs(60), {"1", "2", "1"});
-    record(db.connection(), QStringLiteral("В"), QStringLiteral("MEROVALIX1"), monday.addSecs(120), {"2", "1", "3"});
+    // Question 2's key is probably wrong: the four best of ten tests all chose "2" there.
+    for (int i = 0; i < 10; ++i)
+        record(db.connection(), QStringLiteral("Т%1").arg(i), QStringLiteral("MEROVALIX1"), monday.addSecs(60 * i),
+               i < 4 ? QStringList{"1", "2", "1"} : QStringList{"2", "1", "3"});
     Statement(db.connection(), "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('TEMA2', 'Вторая тема', '')").execute();
     db.connection().commit();
     programState().programDirectory = db.directory() + u'/';
@@ -431,11 +440,12 @@ void JournalWindowTest::statisticsPageMarksTheKey()
     journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("MEROVALIX1")));
     QCOMPARE(journal.StatGrid->rowCount(), 3);
     QCOMPARE(journal.StatGrid->item(1, 0)->text(), QStringLiteral("2"));
-    QCOMPARE(journal.StatGrid->item(1, 2)->text(), QStringLiteral("3"));
-    QCOMPARE(journal.StatGrid->item(1, 3)->text(), QStringLiteral("33,3 %"));
+    QCOMPARE(journal.StatGrid->item(1, 2)->text(), QStringLiteral("10"));
+    QCOMPARE(journal.StatGrid->item(1, 3)->text(), QStringLiteral("60,0 %"));
     QCOMPARE(journal.StatGrid->item(1, 5)->text(), QStringLiteral("проверьте ключ"));
     QCOMPARE(journal.StatGrid->item(0, 5)->text(), QString());
     QCOMPARE(journal.StatGrid->item(0, 4)->text(), QStringLiteral("1,00"));
+    QCOMPARE(journal.StatGrid->horizontalHeaderItem(6)->text(), QStringLiteral("Вопрос"));
     QVERIFY(!journal.StatEmptyLabel->isVisible());
 
     journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("TEMA2")));

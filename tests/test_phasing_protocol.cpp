@@ -61,6 +61,7 @@ private slots:
     void pdfHoldsTheWholeProtocol();
     void formRemembersTheParticulars();
     void schemePageHasNoProtocol();
+    void proposedFileIsDatedInTheDocumentsFolder();
 
 private:
     std::unique_ptr<TFFasa> window;
@@ -194,6 +195,8 @@ void TestPhasingProtocol::formRemembersTheParticulars()
         child<QLineEdit>(form, "CheckedByEdit")->setText(QStringLiteral("Петров П. П."));
         whenModalOpens([pdf](QWidget *next) {
             if (auto *dialog = qobject_cast<QFileDialog *>(next)) {
+                // The dialog proposes a dated name in the documents folder.
+                QCOMPARE(dialog->selectedFiles().value(0), proposedProtocolFile(QDate::currentDate()));
                 dialog->selectFile(pdf);
                 QMetaObject::invokeMethod(dialog, "accept");
             }
@@ -233,6 +236,16 @@ void TestPhasingProtocol::schemePageHasNoProtocol()
     window->protocolClick();
     QVERIFY2(message.contains(QStringLiteral("Протокол фазировки")), qPrintable(message));
     QVERIFY(!window->findChild<TPhasingProtocolDlg *>());
+}
+
+void TestPhasingProtocol::proposedFileIsDatedInTheDocumentsFolder()
+{
+    const QString proposed = proposedProtocolFile(QDate(2026, 12, 17));
+    const QFileInfo file(proposed);
+    QCOMPARE(file.fileName(), QStringLiteral("Протокол фазировки 17.12.2026.pdf"));
+    QVERIFY(file.dir().exists());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(file.dir().absolutePath(), QDir(documents).exists() ? QDir(documents).absolutePath() : QDir::homePath());
 }
 
 QTEST_MAIN(TestPhasingProtocol)

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ private slots:
     void relayTypeFillsAngle_data();
     void relayTypeFillsAngle();
     void closingDeletesWindow();
+    void everyControlStaysOnTheWindow();
     void mainMenuOpensAnotherWorkbenchEachTime();
 
 private:
@@ -345,6 +347,24 @@ void TestPhasingWindow::mainMenuOpensAnotherWorkbenchEachTime()
     first->close();
     QTRY_VERIFY(first.isNull());
     QCOMPARE(mainWindow.findChildren<TFFasa *>().size(), 1);
+}
+
+void TestPhasingWindow::everyControlStaysOnTheWindow()
+{
+    // Made smaller than it can be: it keeps its minimum, at which the strip and a page are whole.
+    window->resize(700, 500);
+    QCOMPARE(window->size(), window->minimumSize());
+    auto *pages = child<QTabWidget>("PageControl1");
+    const QList<QWidget *> controls = {child<RadioGroup>("RadioGroup15"), child<QToolButton>("SpeedButton2"),
+                                       child<QToolButton>("SpeedButton5"), child<QPushButton>("ProtocolButton"), pages};
+    for (QWidget *control : controls)
+        QVERIFY2(window->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    // A wide window keeps the page in the middle of the room beside the strip.
+    window->resize(1400, 700);
+    const int left = pages->x() - 131, right = window->width() - pages->geometry().right() - 1;
+    QVERIFY2(qAbs(left - right) <= 1, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+    // The protocol is a button as well as the context menu's command.
+    QVERIFY(child<QPushButton>("ProtocolButton")->text().contains(QStringLiteral("фазировки…")));
 }
 
 QTEST_MAIN(TestPhasingWindow)

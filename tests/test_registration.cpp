@@ -1,6 +1,7 @@
 // The registration window: opening, particulars, the settings check and the draw it starts.
 #include "data/ProgramState.h"
 #include "testing/TestRecord.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "testing/Uregistr.h"
 #include "widgets/HelpViewer.h"
@@ -32,6 +33,8 @@ private slots:
     void badSettingsAreRefused_data();
     void badSettingsAreRefused();
     void tableWithoutQuestionsIsRefused();
+    void particularsTheJournalCannotKeepAreRefused_data();
+    void particularsTheJournalCannotKeepAreRefused();
     void continueDrawsTheQuestions_data();
     void continueDrawsTheQuestions();
     void cancelAndCloseBox();
@@ -165,6 +168,38 @@ void RegistrationTest::tableWithoutQuestionsIsRefused()
     QVERIFY(testRecord().drawnNumbers.isEmpty());
 }
 
+void RegistrationTest::particularsTheJournalCannotKeepAreRefused_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");  // what the message must name
+    QTest::newRow("emoji in the surname") << "surnameEdit" << "Петров😀" << "«Фамилия»: Текст содержит символ «😀»";
+    QTest::newRow("diaeresis in the name") << "givenNameEdit" << "Zoë" << "«Имя»: Текст содержит символ «ë»";
+    QTest::newRow("greek in the position") << "positionEdit" << "Ωmega" << "«Должность»: Текст содержит символ «Ω»";
+}
+
+void RegistrationTest::particularsTheJournalCannotKeepAreRefused()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    TFRegistr window(theme);
+    window.show();
+    QCOMPARE(window.surnameEdit->maxLength(), 64);
+    QCOMPARE(window.placeOfWorkEdit->maxLength(), 128);
+    auto *field = window.findChild<QLineEdit *>(edit);
+    QVERIFY(field);
+    field->setText(text);
+    QString message;
+    answerMessageBox(QMessageBox::Ok, &message);
+    QTest::mouseClick(window.continueButton, Qt::LeftButton);
+    QVERIFY2(message.contains(named), qPrintable(message));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.outcome(), TFRegistr::Outcome::Closed);
+    QCOMPARE(field->text(), text);  // nothing typed is lost
+    QVERIFY(!testRecord().isActive());
+}
+
 void RegistrationTest::continueDrawsTheQuestions_data()
 {
     QTest::addColumn<int>("questions");
@@ -172,12 +207,15 @@ void RegistrationTest::continueDrawsTheQuestions_data()
     QTest::addColumn<QString>("minutes");
     QTest::addColumn<bool>("limit");
     QTest::addColumn<int>("drawn");
-    QTest::newRow("5 of 12") << 12 << "5" << "10" << false << 5;
-    QTest::newRow("10 of 10 draws all") << 10 << "10" << "10" << false << 10;
-    QTest::newRow("20 of 12 draws all") << 12 << "20" << "75" << true << 12;
-    QTest::newRow("none") << 12 << "0" << "10" << false << 0;
-    QTest::newRow("one question") << 1 << "10" << "1" << true << 1;
-    QTest::newRow("300 of 300") << 300 << "300" << "90" << true << 300;
+    QTest::addColumn<QString>("countAfter");  // the count the protocol and the journal show
+    QTest::addColumn<QString>("message");
+    QTest::newRow("5 of 12") << 12 << "5" << "10" << false << 5 << "5" << "";
+    QTest::newRow("10 of 10 draws all") << 10 << "10" << "10" << false << 10 << "10" << "";
+    QTest::newRow("20 of 12 draws all") << 12 << "20" << "75" << true << 12 << "12"
+                                       << "В теме 12 вопросов; будет задано 12.";
+    QTest::newRow("none") << 12 << "0" << "10" << false << 0 << "0" << "";
+    QTest::newRow("one question") << 1 << "10" << "1" << true << 1 << "1" << "В теме 1 вопрос; будет задано 1.";
+    QTest::newRow("300 of 300") << 300 << "300" << "90" << true << 300 << "300" << "";
 }
 
 void RegistrationTest::continueDrawsTheQuestions()
@@ -187,6 +225,8 @@ void RegistrationTest::continueDrawsTheQuestions()
     QFETCH(QString, minutes);
     QFETCH(bool, limit);
     QFETCH(int, drawn);
+    QFETCH(QString, countAfter);
+    QFETCH(QString, message);
     programState().questionCount = questions;
     TFRegistr window(theme);
     window.show();
@@ -194,13 +234,16 @@ void RegistrationTest::continueDrawsTheQuestions()
     window.timeEdit->setText(minutes);
     if (limit)
         QTest::mouseClick(window.timeLimitBox, Qt::LeftButton);
+    MessageBoxAnswerer answerer;
     QTest::mouseClick(window.continueButton, Qt::LeftButton);
+    QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
 
     QCOMPARE(window.outcome(), TFRegistr::Outcome::Continued);
     QVERIFY(!window.isVisible());
     const TestRecord &record = testRecord();
     QCOMPARE(programState().workMode, WorkMode::Testing);
-    QCOMPARE(record.countText, count);
+    QCOMPARE(record.countText, countAfter);
+    QCOMPARE(window.countEdit->text(), countAfter);
     QCOMPARE(record.testQuestionCount, drawn);
     QCOMPARE(record.drawnNumbers.size(), drawn);
     const QSet<int> distinct(record.drawnNumbers.cbegin(), record.drawnNumbers.cend());

@@ -5,8 +5,11 @@
 #include "data/ProgramState.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
+#include "support/TestRunDriver.h"
+#include "testing/Grade.h"
 #include "testing/TestRecord.h"
 #include "testing/UOthtot.h"
 #include "testing/Uregistr.h"
@@ -29,63 +32,10 @@
 
 namespace {
 
-const QColor aqua(0, 255, 255);
-const QColor white(255, 255, 255);
-
-// Fills the registration window as soon as it opens and presses "Продолжить" (or "Отменить").
-void registerWhenAsked(const QString &count, const QString &minutes, bool limit, bool cancel = false)
-{
-    whenModalOpens([=](QWidget *modal) {
-        auto *registration = qobject_cast<TFRegistr *>(modal);
-        if (!registration)
-            return;
-        registration->surnameEdit->setText(QStringLiteral("Иванов"));
-        registration->givenNameEdit->setText(QStringLiteral("Пётр"));
-        registration->patronymicEdit->setText(QStringLiteral("Сергеевич"));
-        registration->placeOfWorkEdit->setText(QStringLiteral("СРЗА"));
-        registration->positionEdit->setText(QStringLiteral("инженер"));
-        registration->countEdit->setText(count);
-        registration->timeEdit->setText(minutes);
-        if (limit)
-            QTest::mouseClick(registration->timeLimitBox, Qt::LeftButton);
-        QTest::mouseClick(cancel ? registration->cancelButton : registration->continueButton, Qt::LeftButton);
-    });
-}
-
-void clickAnswer(TFTarvoIB &window, int answer)
-{
-    QTest::mouseClick(window.answerBoxes[size_t(answer - 1)]->viewport(), Qt::LeftButton);
-}
-
-void press(TFTarvoIB &window, RecordNavigator::Button button)
-{
-    QTest::mouseClick(window.navigator->button(button), Qt::LeftButton);
-}
-
-QList<QColor> colours(const TFTarvoIB &window)
-{
-    return {window.answerBoxColour(1), window.answerBoxColour(2), window.answerBoxColour(3), window.answerBoxColour(4)};
-}
-
-int currentNumber(const TFTarvoIB &window)
-{
-    return window.questions()->value(QStringLiteral("NOM")).toString().toInt();
-}
-
 const QString defaultTheme = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
-const QString abandonQuestion = QStringLiteral("Прервать тестирование? Результат не будет записан.");
-
-// A second theme, "Автоматика" (table Z_AUTO), with as many questions as the default one, so that
-// the drawn numbers exist in both.
-void addSecondTheme(TestDatabase &db, int questions)
-{
-    Statement(db.connection(), questionTableCreateStatement(QStringLiteral("Z_AUTO"))).execute();
-    db.connection().commit();
-    TestDatabase::addQuestions(db.connection(), QStringLiteral("Z_AUTO"), questions);
-    Statement(db.connection(), QStringLiteral("insert into TARVO_T (FAIL, TEMA, ID) values (?, ?, ?)"))
-        .execute({QStringLiteral("Z_AUTO"), QStringLiteral("Автоматика"), QStringLiteral("1")});
-    db.connection().commit();
-}
+const QString abandonRunQuestion = QStringLiteral("Прервать тестирование? Тест будет записан в журнал как прерванный.");
+const QString abandonRegistrationQuestion =
+    QStringLiteral("Отменить регистрацию? Тестирование не начато, в журнал ничего не записывается.");
 
 // Answers every question of the view with answer 1, the right one in the test databases.
 void answerAllRight(TFTarvoIB &window)
@@ -106,18 +56,6 @@ double contrast(const QColor &a, const QColor &b)
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QStringList protocolOf(TFTarvoIB &window)
-{
-    window.actionProtocol->trigger();
-    const QList<TFOthtot *> protocols = window.findChildren<TFOthtot *>();
-    TFOthtot *protocol = protocols.isEmpty() ? nullptr : protocols.last();
-    if (!protocol)
-        return {};
-    const QStringList lines = protocol->lines();
-    delete protocol;
-    return lines;
 }
 
 } // namespace
@@ -258,9 +196,13 @@ void TestRunTest::timeLimitEndsTheRun()
     QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
     QVERIFY(window.timeGauge->isVisible());
     window.clock->stop();  // the ticks are driven here
+    QCOMPARE(window.clockLabel->text(), QStringLiteral("Осталось %1:00").arg(minutes));
 
+    MessageBoxAnswerer answerer;
     for (int tick = 1; tick <= endTick; ++tick) {
         window.clockTick();
+        if (tick == 1)
+            QCOMPARE(window.clockLabel->text(), QStringLiteral("Осталось %1:59").arg(minutes - 1));
         const bool red = window.timeGauge->styleSheet().contains(QStringLiteral("#ff0000"));
         QVERIFY2(red == (tick >= firstRedTick), qPrintable(QStringLiteral("tick %1").arg(tick)));
         if (tick == endTick - 1) {
@@ -274,6 +216,13 @@ void TestRunTest::timeLimitEndsTheRun()
     QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
     QCOMPARE(window.clockLabel->text(), QStringLiteral("%1:0").arg(minutes));
     QCOMPARE(testRecord().protocolTime, QStringLiteral("%1:0").arg(minutes));
+    // The participant is told, and the protocol opens.
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Время тестирования истекло.")});
+    auto *protocol = window.findChild<TFOthtot *>();
+    QVERIFY(protocol);
+    QVERIFY(protocol->isVisible());
+    QCOMPARE(protocol->lines().value(20), QStringLiteral("            Результат тестирования:            ЭКЗАМЕН НЕ СДАН !"));
+    QCOMPARE(protocol->lines().value(23), QStringLiteral("            Время тестирования (Мин.):         %1:0").arg(minutes));
 }
 
 void TestRunTest::learningIsGradedOnItsOwnAnswers()
@@ -366,14 +315,19 @@ void TestRunTest::runStaysBoundToItsRegistration()
     else if (command == QLatin1String("close"))
         QVERIFY(!window.close());
     if (asks)
-        QCOMPARE(question, abandonQuestion);
+        QCOMPARE(question, started ? abandonRunQuestion : abandonRegistrationQuestion);
 
     if (abandon) {
         QVERIFY(!testRecord().isActive());
         QVERIFY(programState().workMode != WorkMode::Testing);
         QVERIFY(window.questions()->filter().isEmpty());
         QVERIFY(window.themeList->isEnabled());
-        QCOMPARE(testRecord().protocolGrade, QString());  // no grade recorded
+        // A started test leaves the protocol of what was done; a registration alone leaves none.
+        const QStringList lines = protocolOf(window);
+        QCOMPARE(lines.value(20), QStringLiteral("            Результат тестирования:            ")
+                                      + (started ? AbandonedGrade : QString()));
+        QCOMPARE(lines.value(21), QStringLiteral("            Количество вопросов:               ")
+                                      + (started ? QStringLiteral("5") : QString()));
         return;
     }
 
@@ -417,16 +371,16 @@ void TestRunTest::closedRegistrationVoidsTheEarlierOne()
         });
     });
     window.actionTesting->trigger();
-    QCOMPARE(question, abandonQuestion);
+    QCOMPARE(question, abandonRegistrationQuestion);
     QVERIFY(escaped);
-    QCOMPARE(programState().workMode, WorkMode::Testing);
+    // The test shown before is gone with its registration: browsing remains, not a blank mode.
+    QCOMPARE(programState().workMode, WorkMode::View);
+    QCOMPARE(window.modeCaption->text(), QStringLiteral("Просмотр вопросов"));
     QVERIFY(!testRecord().isActive());
     QVERIFY(window.questions()->filter().isEmpty());
 
-    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
-    QVERIFY(!window.clock->isActive());
     QVERIFY(!window.resultButton->isEnabled());
-    QVERIFY(window.welcomePanel->isVisible());
+    QVERIFY(!window.welcomePanel->isVisible());
     QCOMPARE(window.questions()->recordCount(), 8);
     window.resultClick();
     QVERIFY(window.gradeBox->text().isEmpty());

@@ -410,7 +410,7 @@ void TestingLogicTest::runPhases()
 
     prepareTest(record, TestSettings{3, 10, false}, QStringLiteral("3"), 30, QStringLiteral("Тема"),
                 QStringLiteral("MEROVALIX1"), random);
-    abandonTest(record);
+    abandonTest(record);  // before the start: nothing was run, no protocol
     QVERIFY(!record.isActive());
     QVERIFY(!startTest(record));
     QCOMPARE(record.protocolGrade, QString());

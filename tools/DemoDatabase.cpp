@@ -48,6 +48,22 @@ QVariant mark(const DemoQuestion &question, int answer)
     return question.rightAnswers.contains(answer) ? QVariant(RightAnswerMark) : QVariant();
 }
 
+// The answers turned round by the question's number, so that the keys lie in all four places and
+// "answer 1" is no safe guess. No demo answer refers to another by its place.
+struct PlacedAnswers {
+    QVariantList texts, marks;
+};
+PlacedAnswers placedAnswers(const DemoQuestion &question, int number)
+{
+    PlacedAnswers placed;
+    for (int place = 0; place < 4; ++place) {
+        const int answer = (place + 4 - number % 4) % 4;
+        placed.texts << question.answers.value(answer);
+        placed.marks << mark(question, answer + 1);
+    }
+    return placed;
+}
+
 void insertTheme(Connection &connection, const DemoTheme &theme, const QDateTime &createdAt)
 {
     const QString table = checkedTableName(theme.table);
@@ -65,11 +81,11 @@ void insertTheme(Connection &connection, const DemoTheme &theme, const QDateTime
     for (const NumberedQuestion &entry : numberedQuestions(theme, createdAt.date())) {
         const DemoQuestion &question = *entry.question;
         const bool picture = !question.picture.isEmpty();
-        insert.execute({entry.id, QString::number(++number), question.text, question.answers.value(0),
-                        question.answers.value(1), question.answers.value(2), question.answers.value(3),
-                        question.author, mark(question, 1), mark(question, 2), mark(question, 3), mark(question, 4),
-                        picture ? QStringLiteral("T") : QStringLiteral("F"),
-                        picture ? QVariant(question.picture) : QVariant()});
+        const PlacedAnswers placed = placedAnswers(question, ++number);
+        insert.execute(QVariantList{entry.id, QString::number(number), question.text} + placed.texts
+                       + QVariantList{question.author} + placed.marks
+                       + QVariantList{picture ? QStringLiteral("T") : QStringLiteral("F"),
+                                      picture ? QVariant(question.picture) : QVariant()});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/Calculator.h"
 
 #include "data/Settings.h"
+#include "widgets/ErrorBox.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,14 +18,16 @@ QString calculatorCommand(const QString &configured)
     return {};
 }
 
-void startCalculator()
+void startCalculator(QWidget *parent)
 {
     const QString command = calculatorCommand(Settings::current().calculator);
-    if (command.isEmpty())
-        return;
     QStringList arguments = QProcess::splitCommand(command);
-    if (arguments.isEmpty())
+    if (arguments.isEmpty()) {
+        showMessage(parent, QStringLiteral("Калькулятор не найден. Установите программу gnome-calculator "
+                                           "(или kcalc, galculator, mate-calc, xcalc)."));
         return;
+    }
     const QString program = arguments.takeFirst();
-    QProcess::startDetached(program, arguments);
+    if (!QProcess::startDetached(program, arguments))
+        showMessage(parent, QStringLiteral("Калькулятор «%1» не запускается.").arg(command));
 }

@@ -7,5 +7,8 @@
 // PATH; empty when there is none.
 QString calculatorCommand(const QString &configured);
 
-// Starts the calculator without waiting for it; a failure is ignored.
-void startCalculator();
+class QWidget;
+
+// Starts the calculator without waiting for it. When there is none, or it does not start, a message
+// says which program to install or which command failed.
+void startCalculator(QWidget *parent);

@@ -33,10 +33,12 @@ public:
     void setAlwaysReadOnly(bool on);
 
 signals:
-    void clicked();
+    void clicked();  // also Space while read-only, where the memo is chosen like a button
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;  // a read-only memo with the focus shows a frame
 
 private:
     void show_();

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 HelpViewer::HelpViewer(QWidget *parent)
     : QTextBrowser(parent)
@@ -93,6 +95,23 @@ private:
     }
 };
 
+// Beside the window the help was asked from: to its right when the screen has room, else to its
+// left, else over the screen's right edge; never off the screen.
+void placeBeside(QWidget *help, const QWidget *anchor)
+{
+    const QRect frame = anchor->frameGeometry();
+    const QScreen *screen = anchor->screen();
+    const QRect area = screen ? screen->availableGeometry() : frame;
+    const QSize size = help->frameGeometry().size();
+    int x = area.right() + 1 - size.width();
+    if (frame.right() + size.width() <= area.right())
+        x = frame.right() + 1;
+    else if (frame.left() - size.width() >= area.left())
+        x = frame.left() - size.width();
+    const int y = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    help->move(std::max(x, area.left()), y);
+}
+
 } // namespace
 
 HelpViewer *helpWindow()
@@ -103,8 +122,11 @@ HelpViewer *helpWindow()
 void showHelpTopic(int context)
 {
     QPointer<HelpViewer> &window = theHelpWindow();
-    if (!window)
+    if (!window) {
         window = new HelpViewer;
+        if (const QWidget *asking = QApplication::activeWindow())
+            placeBeside(window, asking);
+    }
     ModalOwner::adopt(window);
     window->showTopic(context);
     window->show();
