@@ -11,6 +11,7 @@
 #include "backup/Validation.h"
 #include "data/BeforeIrreversibleChange.h"
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/DataLocation.h"
 #include "data/MainDatabase.h"
 #include "data/Settings.h"
@@ -18,6 +19,7 @@
 #include "widgets/ErrorBox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>

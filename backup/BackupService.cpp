@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <ibase.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +28,38 @@ ServiceOutcome runGbak(ServiceManager &manager, const ServiceRequest &request, c
             tables.take(line);
         return !progress || progress(tables.percent(), line);
     }, inputWanted);
+}
+
+// The embedded engine asks for the next volume of a backup that ends too early on this process's
+// own standard input, where it would wait for the user, and then ends its work without an error.
+// It is given an empty input meanwhile, and a restore counts only when gbak said its last word.
+class EmptyStandardInput {
+public:
+    EmptyStandardInput() : m_saved(::dup(STDIN_FILENO))
+    {
+        const int empty = ::open("/dev/null", O_RDONLY);
+        if (empty >= 0) {
+            ::dup2(empty, STDIN_FILENO);
+            ::close(empty);
+        }
+    }
+    ~EmptyStandardInput()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDIN_FILENO);
+            ::close(m_saved);
+        }
+    }
+    EmptyStandardInput(const EmptyStandardInput &) = delete;
+    EmptyStandardInput &operator=(const EmptyStandardInput &) = delete;
+
+private:
+    int m_saved;
+};
+
+bool lastWordOfRestore(const QString &line)
+{
+    return line.contains(QLatin1String("finishing, closing, and going home"));
 }
 
 // What the engine made of a file that did not come to an end is not kept.
@@ -81,8 +115,15 @@ ServiceOutcome restoreBackup(const QString &backupFile, const QString &location,
     request.text(isc_spb_bkp_file, source).text(isc_spb_dbname, address.database).flag(isc_spb_verbose)
         .number(isc_spb_options, isc_spb_res_create);
     ServiceManager manager(address, account.user, account.password);
+    const EmptyStandardInput noInput;
+    bool finished = false;
     try {
-        const ServiceOutcome outcome = runGbak(manager, request, progress, refused);
+        const ServiceOutcome outcome = runGbak(manager, request, [&](int percent, const QString &line) {
+            finished = finished || lastWordOfRestore(line);
+            return !progress || progress(percent, line);
+        }, refused);
+        if (outcome == ServiceOutcome::Done && !finished)
+            throw DatabaseError(refused);
         if (outcome == ServiceOutcome::Cancelled)
             removeUnfinished(target);
         return outcome;

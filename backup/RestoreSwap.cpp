@@ -59,10 +59,10 @@ void setShutdown(const QString &location, const ServerAccount &account, bool shu
     ServiceRequest request(isc_action_svc_properties);
     request.text(isc_spb_dbname, address.database);
     if (shut) {
-        request.number(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full);
+        request.byte(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full);
         request.number(isc_spb_prp_attachments_shutdown, 0);
     } else {
-        request.number(isc_spb_prp_online_mode, isc_spb_prp_sm_normal);
+        request.byte(isc_spb_prp_online_mode, isc_spb_prp_sm_normal);
     }
     runServiceAction(manager, request, [](const QString &) { return true; },
                      QStringLiteral("Сервер запросил данные при смене режима базы данных."));
@@ -114,8 +114,11 @@ ServiceOutcome restoreInPlace(const QString &backupFile, const QString &location
         try {
             setShutdown(location, account, true);
         } catch (const DatabaseError &) {
-            // Somebody attached since the list was read.
-            throw attachedRefusal(otherAttachments(location, account));
+            // Somebody attached since the list was read?
+            const QStringList attached = otherAttachments(location, account);
+            if (attached.isEmpty())
+                throw;
+            throw attachedRefusal(attached);
         }
     } catch (...) {
         QFile::remove(restored);

@@ -57,6 +57,15 @@ ServiceRequest &ServiceRequest::number(unsigned char tag, unsigned value)
     return *this;
 }
 
+ServiceRequest &ServiceRequest::byte(unsigned char tag, unsigned char value)
+{
+    fb::guarded([&] {
+        fb::Status status;
+        m_builder->insertBytes(&status, tag, &value, 1);
+    });
+    return *this;
+}
+
 QByteArray ServiceRequest::bytes() const
 {
     return fb::guarded([&] {
@@ -173,5 +182,20 @@ void ServiceManager::detach()
             service->release();
             throw;
         }
+    });
+}
+
+void shutDownEngine()
+{
+    fb::guarded([] {
+        fb::Status status;
+        IProvider *provider = fb::master()->getDispatcher();
+        try {
+            provider->shutdown(&status, 0, fb_shutrsn_app_stopped);
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+        provider->release();
     });
 }

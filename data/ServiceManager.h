@@ -26,6 +26,7 @@ public:
     ServiceRequest &text(unsigned char tag, const QString &value);
     ServiceRequest &flag(unsigned char tag);
     ServiceRequest &number(unsigned char tag, unsigned value);
+    ServiceRequest &byte(unsigned char tag, unsigned char value);  // the parameters given in one byte (modes)
     QByteArray bytes() const;
 
 private:
@@ -55,3 +56,7 @@ public:
 private:
     Firebird::IService *m_service = nullptr;
 };
+
+// Stops the embedded engine's own threads, which a restore leaves working for a while (they would
+// run on while the process ends and crash it). Call once, before the process ends.
+void shutDownEngine();

@@ -9,25 +9,22 @@
 #include "data/Statement.h"
 #include "support/TestDatabase.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
 const ServerAccount account{QStringLiteral("SYSDBA"), {}};
 
-QByteArray digest(const QString &path)
+// Attaching writes into the file, so "not replaced" is the same file: its inode.
+ino_t inodeOf(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
+    struct stat status{};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 QString fixedId()
@@ -142,7 +139,6 @@ private slots:
         TestDatabase::addQuestions(db.connection(), QStringLiteral("MEROVALIX1"), 2);
 
         // Refused while another attachment (here the fixture's own) is open: nothing replaced.
-        const QByteArray live = digest(db.path());
         try {
             restoreInPlace(backup, db.location(), account);
             QFAIL("restored while attached");
@@ -150,8 +146,9 @@ private slots:
             QVERIFY2(error.message().contains(QStringLiteral("подключены другие рабочие места")), qPrintable(error.message()));
         }
         db.connection().close();
-        QCOMPARE(digest(db.path()), live);
+        QCOMPARE(questionCount(db.path(), QStringLiteral("MEROVALIX1")), 7);
         QVERIFY(!QFileInfo::exists(previousFileOf(db.path())));
+        const ino_t live = inodeOf(db.path());
 
         // A backup cut short is refused before the live file is touched.
         const QString cut = db.directory() + QStringLiteral("/cut.fbk");
@@ -160,11 +157,16 @@ private slots:
         part.write(whole.read(whole.size() / 2));
         part.close();
         QVERIFY_THROWS_EXCEPTION(DatabaseError, restoreInPlace(cut, db.location(), account));
-        QCOMPARE(digest(db.path()), live);
+        QCOMPARE(inodeOf(db.path()), live);
+        QCOMPARE(questionCount(db.path(), QStringLiteral("MEROVALIX1")), 7);
         QVERIFY(!QFileInfo::exists(previousFileOf(db.path())));
         QVERIFY(!QFileInfo::exists(db.path() + QStringLiteral(".restored")));
 
-        QCOMPARE(restoreInPlace(backup, db.location(), account), ServiceOutcome::Done);
+        try {
+            QCOMPARE(restoreInPlace(backup, db.location(), account), ServiceOutcome::Done);
+        } catch (const DatabaseError &error) {
+            QFAIL(qPrintable(error.message() + u'\n' + error.details()));
+        }
         QCOMPARE(questionCount(db.path(), QStringLiteral("MEROVALIX1")), 5);
         QCOMPARE(questionCount(previousFileOf(db.path()), QStringLiteral("MEROVALIX1")), 7);  // kept, and opens
         db.connection().open();

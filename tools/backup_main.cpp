@@ -1,6 +1,7 @@
 #include "backup/BackupService.h"
 #include "backup/Validation.h"
 #include "data/DatabaseError.h"
+#include "data/ServiceManager.h"
 #include "data/Settings.h"
 #include "tools/PasswordPrompt.h"
 #include "tools/ToolStart.h"
@@ -143,8 +144,9 @@ int main(int argc, char *argv[])
     const QString problem = parse(QCoreApplication::arguments(), arguments);
     if (const std::optional<int> status = answerHelpOrRefusal("merovalix-backup", usage, arguments.help, problem))
         return *status;
+    int status = 1;
     try {
-        return run(arguments);
+        status = run(arguments);
     } catch (const DatabaseError &error) {
         endProgressLine();
         std::fprintf(stderr, "merovalix-backup: %s\n", qPrintable(error.message()));
@@ -153,5 +155,10 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         std::fprintf(stderr, "merovalix-backup: %s\n", error.what());
     }
-    return 1;
+    try {
+        shutDownEngine();
+    } catch (const DatabaseError &) {
+        // The work is done or reported; an engine that does not stop cleanly changes neither.
+    }
+    return status;
 }
