@@ -47,6 +47,13 @@ QString settingsFile()
                                         : state.dataLocation.settingsFile;
 }
 
+// The dialogs open beside the database when this machine sees its folder.
+QString databaseFolder()
+{
+    const QString folder = QFileInfo(localFileOf(Settings::current().databaseLocation)).absolutePath();
+    return QFileInfo(folder).isDir() ? folder : programState().programDirectory;
+}
+
 // An automatic copy that fails is told once a run; the work it came before goes on.
 void warnOnce(QWidget *parent, const QString &message)
 {
@@ -61,7 +68,7 @@ void TFTarvoIB::backupCommand()
 {
     if (!passwordCheck() || !postPendingQuestion())
         return;
-    const QString suggested = QDir(programState().programDirectory).filePath(
+    const QString suggested = QDir(databaseFolder()).filePath(
         QStringLiteral("TARVO_IB_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm")) + QStringLiteral(".fbk"));
     QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Резервная копия базы данных"), suggested, backupFilter);
     if (file.isEmpty())
@@ -100,7 +107,7 @@ void TFTarvoIB::restoreCommand()
     if (!passwordCheck() || !mayLeaveTest() || !postPendingQuestion())
         return;
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Восстановить из копии"),
-                                                      programState().programDirectory, backupFilter);
+                                                      databaseFolder(), backupFilter);
     if (file.isEmpty())
         return;
     if (!askYesNo(this, QStringLiteral("База данных будет заменена содержимым копии %1. Текущий файл сохранится "
