@@ -177,6 +177,23 @@ private slots:
         QCOMPARE(QFileInfo(taken).size(), 7);
     }
 
+    void cancelledWorkLeavesNoFile()
+    {
+        const QString backup = path(QStringLiteral("cancelled.fbk"));
+        QCOMPARE(backupDatabase(m_demo, account, backup, [](int, const QString &line) {
+                     return !line.contains(QLatin1String("writing data for table"));
+                 }), ServiceOutcome::Cancelled);
+        QVERIFY(!QFileInfo::exists(backup));
+
+        const QString whole = path(QStringLiteral("for-cancel.fbk"));
+        QCOMPARE(backupDatabase(m_demo, account, whole), ServiceOutcome::Done);
+        const QString restored = path(QStringLiteral("CANCELLED.GDB"));
+        QCOMPARE(restoreBackup(whole, restored, account, [](int, const QString &line) {
+                     return !line.contains(QLatin1String("restoring data for table"));
+                 }), ServiceOutcome::Cancelled);
+        QVERIFY(!QFileInfo::exists(restored));
+    }
+
     // The snapshot: a backup taken while another connection keeps recording tests holds the tests
     // committed before it began, in order, and no half of one.
     void backupWhileAnotherConnectionInserts()
