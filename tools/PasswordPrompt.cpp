@@ -88,26 +88,3 @@ QString readPasswordToCheck()
         return QString::fromLocal8Bit(promptWithoutEcho("Пароль редактирования базы данных: "));
     return QString::fromLocal8Bit(readLine());
 }
-
-ServerCredentials readServerCredentials()
-{
-    ServerCredentials credentials;
-    credentials.user = qEnvironmentVariable("ISC_USER");
-    const bool terminal = isatty(STDIN_FILENO);
-    if (credentials.user.isEmpty()) {
-        if (terminal) {
-            std::fputs("Пользователь сервера Firebird [SYSDBA]: ", stderr);
-            std::fflush(stderr);
-        }
-        credentials.user = QString::fromLocal8Bit(readLine()).trimmed();
-        if (credentials.user.isEmpty())
-            credentials.user = QStringLiteral("SYSDBA");
-    }
-    if (qEnvironmentVariableIsSet("ISC_PASSWORD"))
-        credentials.password = qEnvironmentVariable("ISC_PASSWORD");
-    else if (terminal)
-        credentials.password = QString::fromLocal8Bit(promptWithoutEcho("Пароль сервера Firebird: "));
-    else
-        credentials.password = QString::fromLocal8Bit(readLine());
-    return credentials;
-}

@@ -18,12 +18,3 @@ QString readServerAdministrator(QString *user, QString *problem);
 
 // The password of an existing database, to be checked: from the same places, asked once.
 QString readPasswordToCheck();
-
-// The Firebird server's account for the tools, as Firebird's own tools take it: ISC_USER and
-// ISC_PASSWORD when set; otherwise the user name (default SYSDBA) and the password are asked,
-// the password without echo, on a terminal, or read as the first two lines of standard input.
-struct ServerCredentials {
-    QString user;
-    QString password;
-};
-ServerCredentials readServerCredentials();

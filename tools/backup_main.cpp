@@ -20,6 +20,7 @@ const char usage[] =
     "  merovalix-backup БАЗА КОПИЯ.fbk            резервная копия базы данных\n"
     "  merovalix-backup --restore КОПИЯ.fbk БАЗА  восстановление копии в новый файл БАЗА\n"
     "  merovalix-backup --check БАЗА              проверка базы данных\n"
+    "  merovalix-backup --version | --help\n"
     "  БАЗА: файл (встроенный сервер Firebird) или узел:путь (сервер Firebird; файл копии\n"
     "  тогда лежит на компьютере сервера). Копия — обычная резервная копия Firebird:\n"
     "  её восстанавливает и gbak -c. Учётная запись сервера берётся из переменных окружения\n"
@@ -31,6 +32,7 @@ const char usage[] =
     "  merovalix-backup DB FILE.fbk             back up a database\n"
     "  merovalix-backup --restore FILE.fbk DB   restore a backup into the new file DB\n"
     "  merovalix-backup --check DB              validate a database\n"
+    "  merovalix-backup --version | --help\n"
     "  DB is a file (embedded engine) or host:path (a Firebird server; the backup file is then\n"
     "  on the server's machine). The server account comes from ISC_USER and ISC_PASSWORD, else\n"
     "  it is asked for (the password without echo). Exit status 0 done (check: no damage),\n"
@@ -42,6 +44,7 @@ struct Arguments {
     Command command = Command::Backup;
     QStringList operands;
     bool help = false;
+    bool version = false;
 };
 
 QString parse(const QStringList &arguments, Arguments &parsed)
@@ -50,6 +53,8 @@ QString parse(const QStringList &arguments, Arguments &parsed)
         const QString &argument = arguments[i];
         if (argument == u"-h" || argument == u"--help")
             parsed.help = true;
+        else if (argument == u"--version")
+            parsed.version = true;
         else if (argument == u"--restore")
             parsed.command = Command::Restore;
         else if (argument == u"--check")
@@ -63,7 +68,7 @@ QString parse(const QStringList &arguments, Arguments &parsed)
             parsed.operands.append(argument);
     }
     const qsizetype wanted = parsed.command == Command::Check ? 1 : 2;
-    if (!parsed.help && parsed.operands.size() != wanted)
+    if (!parsed.help && !parsed.version && parsed.operands.size() != wanted)
         return QStringLiteral("нужно аргументов: %1 (expected %1 arguments)").arg(wanted);
     return {};
 }
@@ -77,8 +82,11 @@ QString databaseArgument(const QString &argument)
 ServerAccount accountFor(const QString &location)
 {
     if (isServerLocation(location)) {
-        const ServerCredentials credentials = readServerCredentials();
-        return {credentials.user, credentials.password};
+        QString user, problem;
+        const QString password = readServerAdministrator(&user, &problem);
+        if (!problem.isEmpty())
+            throw DatabaseError(problem);
+        return {user, password};
     }
     // The embedded engine checks no password; the user name still owns what a restore creates.
     const QString user = qEnvironmentVariable("ISC_USER");
@@ -142,7 +150,8 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     Arguments arguments;
     const QString problem = parse(QCoreApplication::arguments(), arguments);
-    if (const std::optional<int> status = answerHelpOrRefusal("merovalix-backup", usage, arguments.help, problem))
+    if (const std::optional<int> status = answerHelpOrRefusal("merovalix-backup", usage, arguments.help, problem,
+                                                                    arguments.version))
         return *status;
     int status = 1;
     try {
