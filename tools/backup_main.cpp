@@ -1,7 +1,6 @@
 #include "backup/BackupService.h"
 #include "backup/Validation.h"
 #include "data/DatabaseError.h"
-#include "data/ServiceManager.h"
 #include "data/Settings.h"
 #include "tools/PasswordPrompt.h"
 #include "tools/ToolStart.h"
@@ -164,10 +163,9 @@ int main(int argc, char *argv[])
     } catch (const std::exception &error) {
         std::fprintf(stderr, "merovalix-backup: %s\n", error.what());
     }
-    try {
-        shutDownEngine();
-    } catch (const DatabaseError &) {
-        // The work is done or reported; an engine that does not stop cleanly changes neither.
-    }
-    return status;
+    // The embedded engine's threads are still winding down after a service: the process ends
+    // without running static destructors or unloading the libraries under them (either crashed it).
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(status);
 }
