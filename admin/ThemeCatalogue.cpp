@@ -1,5 +1,6 @@
 #include "admin/ThemeCatalogue.h"
 
+#include "data/BeforeIrreversibleChange.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
@@ -179,6 +180,7 @@ QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *
         if (afterStep)
             afterStep(step);
     };
+    beforeIrreversibleChange(QStringLiteral("перед удалением темы %1").arg(table));
 
     // First the catalogue row, committed: from then on the theme is not listed, and a crash
     // leaves at most a table that nobody lists, which the themes window drops later.

@@ -76,7 +76,9 @@ int runProgram(int &argc, char *argv[], const CommandLine &commandLine, const st
         return 0;
     }
     watcher.setTarget(window.get());
+    window->installAutomaticCopies();
     window->show();
+    QTimer::singleShot(0, window.get(), [&window] { window->dailyCopyStep(); });
     if (onceShown)
         QTimer::singleShot(0, &app, onceShown);
     return app.exec();

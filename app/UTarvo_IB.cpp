@@ -384,6 +384,11 @@ void TFTarvoIB::buildMenu()
                             &TFTarvoIB::examOptionsCommand);
     database->addSeparator();
     actionJournal = add(database, QStringLiteral("&Журнал результатов"), "actionJournal", &TFTarvoIB::journalCommand);
+    database->addSeparator();
+    actionBackup = add(database, QStringLiteral("&Резервная копия…"), "actionBackup", &TFTarvoIB::backupCommand);
+    actionRestore = add(database, QStringLiteral("Восстановить из &копии…"), "actionRestore", &TFTarvoIB::restoreCommand);
+    actionCheckDatabase = add(database, QStringLiteral("Проверка &базы данных"), "actionCheckDatabase",
+                              &TFTarvoIB::checkDatabaseCommand);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Справка"));
     actionAbout = add(help, QStringLiteral("&О программе"), "actionAbout", &TFTarvoIB::aboutCommand);

@@ -105,6 +105,19 @@ public:
     void importQuestions(const QString &filePath, const ImportTarget &target);
     void exportTheme(const QString &filePath);
     void journalCommand();  // the results journal, only while editing is unlocked
+    // Backups (app/BackupCommands.cpp), only while editing is unlocked; the plain steps run the
+    // work with a progress bar and report, and answer whether it was done.
+    void backupCommand();
+    void restoreCommand();
+    void checkDatabaseCommand();
+    bool backupTo(const QString &file);
+    bool restoreFrom(const QString &file);  // the window works on the database in place afterwards
+    QString checkDatabaseReport();         // empty when cancelled
+    // Automatic copies: before a theme deletion or an import into a theme, and once the newest copy
+    // is older than the settings allow (called after start-up).
+    void installAutomaticCopies();
+    void dailyCopyStep();
+    void automaticCopy(const QString &what);
     void aboutCommand();
     void helpCommand();
     void calculatorCommand();
@@ -168,7 +181,7 @@ public:
         *actionCurrentTransformers, *actionProtocol, *actionExit, *actionDatabaseAccess,
         *actionEditTips, *actionEditCtSchemes, *actionThemes, *actionEditQuestions, *actionJournal,
         *actionAbout, *actionHelp, *actionCalculator, *actionImportQuestions, *actionExportTheme,
-        *actionExamOptions;
+        *actionExamOptions, *actionBackup, *actionRestore, *actionCheckDatabase;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "interchange/BankImport.h"
 
 #include "admin/ThemeCatalogue.h"
+#include "data/BeforeIrreversibleChange.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Dataset.h"
@@ -165,6 +166,8 @@ BankReport importBank(Connection &connection, const QString &filePath, const Imp
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(fileOpenRefusal(filePath, FileUse::Read));
+    if (!target.newTheme)
+        beforeIrreversibleChange(QStringLiteral("перед импортом вопросов в тему %1").arg(table));
 
     // A table cannot take rows in the transaction that creates it, so a new theme's table is made
     // first; its catalogue row comes with the questions, and until then no theme shows it.

@@ -18,8 +18,10 @@ bool tableExists(Connection &connection)
 
 } // namespace
 
-void createExamOptionsTable(Connection &connection)
+void ensureExamOptionsTable(Connection &connection)
 {
+    if (tableExists(connection))
+        return;
     Statement(connection, QStringLiteral("CREATE TABLE %1 (IMYA VARCHAR(32) NOT NULL PRIMARY KEY,"
                                          " ZNACHENIE SMALLINT NOT NULL)")
                               .arg(ExamOptionsTable))
@@ -47,8 +49,7 @@ ExamOptions readExamOptions(Connection &connection)
 
 void writeExamOptions(Connection &connection, const ExamOptions &options)
 {
-    if (!tableExists(connection))
-        createExamOptionsTable(connection);
+    ensureExamOptionsTable(connection);
     Statement store(connection,
                     QStringLiteral("UPDATE OR INSERT INTO %1 (IMYA, ZNACHENIE) VALUES (?, ?) MATCHING (IMYA)").arg(ExamOptionsTable));
     store.execute({shuffleName, int(options.shuffleAnswers)});

@@ -17,8 +17,9 @@ struct ExamOptions {
 // A seat only reads it; making it needs the right to change the database's structure.
 inline const QString ExamOptionsTable = QStringLiteral("PARAMETRY_TESTIROVANIYA");
 
-// The one place the table is made; commits.
-void createExamOptionsTable(Connection &connection);
+// The one place the table is made, when it is missing; commits. The classroom set-up makes it ahead
+// so that the seats can be given the right to read it.
+void ensureExamOptionsTable(Connection &connection);
 
 // The stored options; the defaults while the table is missing or a value is not stored.
 ExamOptions readExamOptions(Connection &connection);

@@ -201,7 +201,8 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("allowed");
         const QStringList seatReads = {"SELECT COUNT(*) FROM MEROVALIX1", "SELECT COUNT(*) FROM TARVO_T",
-                                       "SELECT COUNT(*) FROM SOVET", "SELECT COUNT(*) FROM TTOKA"};
+                                       "SELECT COUNT(*) FROM SOVET", "SELECT COUNT(*) FROM TTOKA",
+                                       "SELECT COUNT(*) FROM PARAMETRY_TESTIROVANIYA"};
         for (const QString &sql : seatReads)
             QTest::newRow(qPrintable("seat: " + sql)) << "seat" << sql << true;
         const QStringList seatRefused = {
@@ -211,13 +212,14 @@ private slots:
             "INSERT INTO REZULTAT (FAMILIYA, OCENKA, STATUS) VALUES ('Подделкин', 'ОТЛИЧНО', 'Завершён')",
             "SELECT PSWRD FROM PSWRD", "UPDATE PSWRD SET PSWRD = 'x517093'",
             "UPDATE MEROVALIX1 SET OT1 = NULL", "DELETE FROM SOVET", "INSERT INTO TARVO_T (FAIL, TEMA) VALUES ('X', 'X')",
-            "DROP TABLE SOVET", "CREATE TABLE CHUZHAYA (A INTEGER)", "ALTER TABLE MEROVALIX1 ADD X INTEGER",
+            "DROP TABLE SOVET", "DELETE FROM PARAMETRY_TESTIROVANIYA", "CREATE TABLE CHUZHAYA (A INTEGER)", "ALTER TABLE MEROVALIX1 ADD X INTEGER",
             "CREATE USER NARUSHITEL PASSWORD 'x'", "ALTER USER SYSDBA PASSWORD 'x'", "GRANT RDB$ADMIN TO MEROVALIX_SEAT"};
         for (const QString &sql : seatRefused)
             QTest::newRow(qPrintable("seat: " + sql)) << "seat" << sql << false;
         const QStringList editorAllowed = {"SELECT COUNT(*) FROM REZULTAT", "DELETE FROM REZULTAT WHERE ID = -1",
                                            "SELECT PSWRD FROM PSWRD", "UPDATE MEROVALIX1 SET AUTOR = AUTOR",
                                            "UPDATE SOVET SET NOM = NOM", "UPDATE TTOKA SET N = N",
+                                           "UPDATE PARAMETRY_TESTIROVANIYA SET ZNACHENIE = 1",
                                            "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('PROBA', 'Проба', '1')"};
         for (const QString &sql : editorAllowed)
             QTest::newRow(qPrintable("editor: " + sql)) << "editor" << sql << true;

@@ -739,17 +739,20 @@ private slots:
         TFTarvoIB window(db.directory());
         QStringList texts;
         for (QAction *top : window.menuBar()->actions()) {
-            texts << top->text();
+            // The accelerator marks have a test of their own.
+            texts << QString(top->text()).remove(QLatin1Char('&'));
             if (top->menu())
                 for (QAction *item : top->menu()->actions())
-                    texts << (item->isSeparator() ? QStringLiteral("-") : QStringLiteral("  ") + item->text());
+                    texts << (item->isSeparator() ? QStringLiteral("-")
+                                                  : QStringLiteral("  ") + QString(item->text()).remove(QLatin1Char('&')));
         }
         QCOMPARE(texts, (QStringList{
             "Режим работы", "  Просмотр вопросов", "  Обучение", "  Тестирование", "  неВредные советы",
             "  Фазировка реле защиты", "  Трансформаторы тока", "-", "  Протокол тестирования", "-", "  Выход",
             "База данных", "  Допуск к базе данных", "-", "  Редактирование советов", "  Редактирование схем ТТ", "-",
             "  Создание таблицы базы данных", "  Редактирование вопросов таблицы БД", "-",
-            "  Импорт вопросов (Moodle XML)…", "  Экспорт темы (Moodle XML)…", "-", "  Журнал результатов",
+            "  Импорт вопросов (Moodle XML)…", "  Экспорт темы (Moodle XML)…", "  Параметры тестирования…", "-", "  Журнал результатов",
+            "-", "  Резервная копия…", "  Восстановить из копии…", "  Проверка базы данных",
             "Справка", "  О программе", "  Справка", "Калькулятор"}));
     }
 };

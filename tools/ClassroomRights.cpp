@@ -4,6 +4,7 @@
 #include "data/Identifier.h"
 #include "data/Statement.h"
 #include "journal/RecordingProcedure.h"
+#include "testing/ExamOptions.h"
 
 namespace {
 
@@ -72,13 +73,14 @@ void grantClassroomRights(Connection &connection, const ClassroomRoles &roles)
         if (!roleExists(connection, role))
             run(connection, QStringLiteral("CREATE ROLE ") + role);
     }
+    ensureExamOptionsTable(connection);
     const QStringList themes = questionTablesOf(connection);
-    for (const QString &table : bankTables + themes)
+    for (const QString &table : bankTables + themes + QStringList{ExamOptionsTable})
         run(connection, QStringLiteral("GRANT SELECT ON %1 TO ROLE %2").arg(table, roles.seatRole));
     run(connection, QStringLiteral("GRANT INSERT ON %1 TO ROLE %2").arg(RecordingInputTable, roles.seatRole));
     run(connection, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO ROLE %2").arg(RecordingProcedure, roles.seatRole));
 
-    for (const QString &table : bankTables + themes + journalTables + QStringList{QStringLiteral("PSWRD")})
+    for (const QString &table : bankTables + themes + journalTables + QStringList{QStringLiteral("PSWRD"), ExamOptionsTable})
         run(connection, QStringLiteral("GRANT ALL ON %1 TO ROLE %2").arg(table, roles.editorRole));
     run(connection, QStringLiteral("GRANT INSERT ON %1 TO ROLE %2").arg(RecordingInputTable, roles.editorRole));
     run(connection, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO ROLE %2").arg(RecordingProcedure, roles.editorRole));
