@@ -15,6 +15,8 @@ public:
         DuplicateKey,      // a unique key already holds the value, perhaps another seat's new row
         AccountRefused,    // the server does not know the user name or the password
         MissingFile,       // no database file at the location
+        ConnectionLost,    // the server, the network or the database went away: attaching again may succeed
+        DiskFull,          // the disk of the database or of the engine's work files is full
     };
 
     explicit DatabaseError(QString message, QString details = {}, Cause cause = Cause::Other);

@@ -13,10 +13,21 @@ struct Rule {
     const char *message;
 };
 
+const char lostConnection[] = "Связь с сервером базы данных потеряна: сервер остановлен или недоступен по сети.";
+
 // Checked in this order: the first rule whose code the engine reported gives the message.
 const Rule rules[] = {
     {isc_login, "Сервер базы данных отклонил имя пользователя или пароль. "
                 "Проверьте учётную запись в настройках программы (merovalix.ini)."},
+    // A connection that worked and broke: the server stopped or the network went away.
+    {isc_net_read_err, lostConnection},
+    {isc_net_write_err, lostConnection},
+    {isc_conn_lost, lostConnection},
+    {isc_lost_db_connection, lostConnection},
+    {isc_att_shutdown, "Соединение с базой данных закрыто сервером (сервер остановлен или база данных закрыта "
+                       "администратором)."},
+    {isc_shutdown, "База данных закрыта для работы администратором."},
+    {isc_shutinprog, "База данных закрывается администратором для работы."},
     {isc_network_error, "Нет связи с сервером базы данных. Проверьте, что сервер Firebird запущен "
                         "и доступен по сети, и что адрес базы данных в настройках указан верно."},
     {isc_net_connect_err, "Нет связи с сервером базы данных. Проверьте, что сервер Firebird запущен "
@@ -38,10 +49,6 @@ const Rule rules[] = {
     {isc_obj_in_use, "Таблица сейчас используется другим рабочим местом. Повторите действие, когда её закроют."},
     {isc_dsql_relation_err, "В базе данных нет такой таблицы."},
     {isc_dsql_field_err, "В таблице базы данных нет такого поля."},
-    {isc_att_shutdown, "Соединение с базой данных разорвано. Перезапустите программу."},
-    {isc_shutdown, "База данных закрыта для работы администратором."},
-    {isc_conn_lost, "Соединение с базой данных разорвано. Перезапустите программу."},
-    {isc_lost_db_connection, "Соединение с базой данных разорвано. Перезапустите программу."},
 };
 
 struct SystemText {
@@ -68,6 +75,19 @@ const SystemText systemTexts[] = {
 bool reported(const EngineFailure &failure, long code)
 {
     return failure.codes.contains(code);
+}
+
+// A server passes the system's text on, not its number.
+bool diskFull(const EngineFailure &failure)
+{
+    if (failure.systemError == ENOSPC || failure.systemError == EDQUOT)
+        return true;
+    const QString english = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    for (const QString &text : failure.arguments) {
+        if (text.contains(english, Qt::CaseInsensitive) || text.contains(QLatin1String("No space left"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 // "no permission for SELECT access to TABLE REZULTAT" names the action, the kind and the object.
@@ -141,6 +161,9 @@ QString russianEngineMessage(const EngineFailure &failure)
     if (reported(failure, isc_dyn_no_priv))
         return QStringLiteral("Нет прав на изменение структуры базы данных (создание, изменение или удаление таблиц "
                               "и других объектов). Учётной записи сервера, с которой работает программа, это не разрешено.");
+    if (diskFull(failure))
+        return QStringLiteral("На диске базы данных не осталось места: запись не выполнена. "
+                              "Освободите место на диске сервера (или этого компьютера) и повторите действие.");
     for (const Rule &rule : rules) {
         if (reported(failure, rule.code))
             return QString::fromUtf8(rule.message);
@@ -160,6 +183,13 @@ DatabaseError::Cause causeOf(const EngineFailure &failure)
         return DatabaseError::Cause::DuplicateKey;
     if (reported(failure, isc_login))
         return DatabaseError::Cause::AccountRefused;
+    if (diskFull(failure))
+        return DatabaseError::Cause::DiskFull;
+    for (const long code : {isc_net_read_err, isc_net_write_err, isc_network_error, isc_net_connect_err, isc_conn_lost,
+                            isc_lost_db_connection, isc_att_shutdown, isc_shutdown, isc_shutinprog}) {
+        if (reported(failure, code))
+            return DatabaseError::Cause::ConnectionLost;
+    }
     // A server does not pass the system's error number on; its failure to open says enough.
     if (reported(failure, isc_io_error)
         && (failure.systemError == ENOENT || failure.systemError == ENOTDIR

@@ -179,6 +179,9 @@ QString ensureJournalTables(Connection &connection)
         return {};
     } catch (const DatabaseError &error) {
         connection.rollbackQuietly();
+        // A connection that went says so, not that the tables are missing.
+        if (error.cause() == DatabaseError::Cause::ConnectionLost)
+            throw;
         try {
             // Another seat may have made them meanwhile.
             if (journalTablesExist(connection))

@@ -187,11 +187,11 @@ private slots:
         QVERIFY(!missing.open(QIODevice::ReadOnly));
         QCOMPARE(russianFileError(missing), QStringLiteral("нет такого файла или папки"));
         QCOMPARE(russianSystemError(ENOSPC), QStringLiteral("нет места на диске"));
-        EngineFailure full;
-        full.codes = {isc_io_error};
-        full.systemError = ENOSPC;
-        QCOMPARE(russianEngineMessage(full),
-                 QStringLiteral("Ошибка чтения или записи файла базы данных: нет места на диске."));
+        EngineFailure unreadable;
+        unreadable.codes = {isc_io_error};
+        unreadable.systemError = EIO;
+        QCOMPARE(russianEngineMessage(unreadable),
+                 QStringLiteral("Ошибка чтения или записи файла базы данных: ошибка ввода-вывода."));
     }
 
     // Situations a test cannot bring about as root or without a second machine, told by the codes
@@ -219,6 +219,21 @@ private slots:
         QTest::newRow("key taken") << QList<long>{isc_unique_key_violation} << 0 << "Ошибка базы данных."
                                    << Cause::DuplicateKey;
         QTest::newRow("something else") << QList<long>{isc_random} << 0 << "Ошибка базы данных." << Cause::Other;
+        // What a killed server or a broken network gives a connection that was working.
+        QTest::newRow("network read") << QList<long>{isc_network_error, isc_net_read_err} << 0
+                                      << "Связь с сервером базы данных потеряна" << Cause::ConnectionLost;
+        QTest::newRow("network write") << QList<long>{isc_network_error, isc_net_write_err} << 0
+                                       << "Связь с сервером базы данных потеряна" << Cause::ConnectionLost;
+        QTest::newRow("connection lost") << QList<long>{isc_conn_lost} << 0 << "Связь с сервером базы данных потеряна"
+                                         << Cause::ConnectionLost;
+        QTest::newRow("connection shut down") << QList<long>{isc_att_shutdown} << 0
+                                              << "Соединение с базой данных закрыто сервером" << Cause::ConnectionLost;
+        QTest::newRow("database shut down") << QList<long>{isc_shutdown} << 0 << "База данных закрыта для работы"
+                                            << Cause::ConnectionLost;
+        QTest::newRow("connection refused") << QList<long>{isc_network_error, isc_net_connect_err} << 0
+                                            << "Нет связи с сервером базы данных" << Cause::ConnectionLost;
+        QTest::newRow("disk full, embedded") << QList<long>{isc_io_error, isc_io_write_err} << ENOSPC
+                                             << "На диске базы данных не осталось места" << Cause::DiskFull;
     }
 
     void reportedCodesChooseTheMessage()
