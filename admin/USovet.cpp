@@ -94,6 +94,7 @@ void TFSovet::FormCreate()
 {
     runStep(this, [this] {
         m_connection = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait);
+        m_connection->setCommitWhenIdle(IdleTransactionMs);
         m_tips = std::make_unique<Dataset>(*m_connection);
         m_tips->setTableName(QStringLiteral("SOVET"));
         m_tips->setReadOnly(!m_editing);

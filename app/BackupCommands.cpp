@@ -15,7 +15,7 @@
 #include "data/DataLocation.h"
 #include "data/MainDatabase.h"
 #include "data/Settings.h"
-#include "journal/ResultRecorder.h"
+#include "journal/BackgroundRecorder.h"
 #include "widgets/ErrorBox.h"
 
 #include <QApplication>
@@ -139,6 +139,7 @@ bool TFTarvoIB::restoreFrom(const QString &file)
         });
     });
     // Whatever happened, the window works on the database that is now in place.
+    startRecorder();
     ProgramState &state = programState();
     state.currentQuestionTable = ProgramState{}.currentQuestionTable;
     if (runStep(this, [&] {
@@ -147,7 +148,6 @@ bool TFTarvoIB::restoreFrom(const QString &file)
             setLocationAndAccount(*m_engineKeeper, settings);
             m_engineKeeper->open();
             prepareEngineKeeper(*m_engineKeeper);
-            m_recorder = std::make_unique<ResultRecorder>(*m_engineKeeper);
             countStep();
             fillThemeList();
         })) {

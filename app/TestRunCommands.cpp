@@ -5,11 +5,8 @@
 #include "app/WelcomePanel.h"
 #include "data/Dataset.h"
 #include "data/IntegerText.h"
-#include "data/DatabaseError.h"
 #include "data/ProgramState.h"
 #include "journal/JournalSchema.h"
-#include "journal/ResultRecorder.h"
-#include "journal/RunResult.h"
 #include "testing/ExamOptions.h"
 #include "testing/TestRecord.h"
 #include "testing/TestRun.h"
@@ -17,7 +14,6 @@
 #include "widgets/DataControls.h"
 #include "widgets/ErrorBox.h"
 
-#include <QUuid>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -275,31 +271,6 @@ void TFTarvoIB::finishTestRun()
     // The review begins at the last question, with its selections shown.
     if (runStep(this, [this] { m_questions->last(); }))
         afterMove();
-}
-
-void TFTarvoIB::recordRun(const QString &status)
-{
-    try {
-        // The question view holds exactly the questions of the run.
-        QList<AskedQuestion> questions;
-        const int numberColumn = m_questions->fieldIndex(QStringLiteral("NOM"));
-        const int idColumn = m_questions->fieldIndex(QStringLiteral("ID"));
-        for (int row = 0, rows = m_questions->isActive() ? m_questions->recordCount() : 0; row < rows; ++row) {
-            AskedQuestion asked;
-            asked.number = integerFromText(m_questions->data(m_questions->index(row, numberColumn)).toString());
-            asked.questionId = m_questions->data(m_questions->index(row, idColumn)).toString();
-            questions << asked;
-        }
-        // The server's clock gives the end.
-        TestResult result = resultOfRun(testRecord(), programState().startDate, status, QDateTime(), questions);
-        result.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (!m_recorder)
-            throw DatabaseError(QStringLiteral("Нет соединения с базой данных."));
-        m_recorder->record(result);
-    } catch (const DatabaseError &error) {
-        showErrorBox(this, QStringLiteral("Результат теста не записан в журнал результатов.\n\n") + error.message(),
-                     error.details());
-    }
 }
 
 void TFTarvoIB::clockTick()

@@ -8,6 +8,7 @@
 #include "admin/USovet.h"
 #include "ctexercise/UTrToka.h"
 #include "app/WelcomePanel.h"
+#include "journal/BackgroundRecorder.h"
 #include "journal/ResultRecorder.h"
 #include "journal/UZhurnal.h"
 #include "app/Zastav.h"
@@ -431,6 +432,8 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     // stored order otherwise.
     connect(m_questions, &Dataset::afterScroll, this, [this] { runStep(this, [this] { showAnswerOrder(); }); });
 
+    watchConnection();
+    startRecorder();
     const bool connected = runStep(this, [&] { openMainConnection(attached.failure); });
     m_databaseOpened = connected;
     modeCaption->setText(QStringLiteral("Обучение"));
@@ -479,7 +482,6 @@ void TFTarvoIB::takeEngineKeeper(MainConnectionsAhead::Keeper keeper)
     m_engineKeeper = std::move(keeper.keeper);
     if (keeper.failure)
         std::rethrow_exception(keeper.failure);
-    m_recorder = std::make_unique<ResultRecorder>(*m_engineKeeper);
 }
 
 void TFTarvoIB::prepareEngineKeeper(Connection &keeper)
@@ -769,7 +771,9 @@ void TFTarvoIB::protocolCommand()
     if (!record.isActive() && programState().editingUnlocked
         && !runStep(this, [this] { setViewsReadOnly(true); }))
         return;
-    (new TFOthtot(this))->show();
+    m_protocolWindow = new TFOthtot(this);
+    m_protocolWindow->setRecordingNote(recordingNote());
+    m_protocolWindow->show();
 }
 
 void TFTarvoIB::exitCommand()

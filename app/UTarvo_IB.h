@@ -5,6 +5,7 @@
 #include "testing/AnswerSheet.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -16,7 +17,8 @@ class DbEdit;
 class DbImage;
 class DbMemo;
 class RecordNavigator;
-class ResultRecorder;
+class BackgroundRecorder;
+class TFOthtot;
 class WelcomePicture;
 class QAction;
 class QCheckBox;
@@ -203,7 +205,8 @@ private:
     // closes the file with its last attachment: the theme selection reconnects on every keystroke.
     std::unique_ptr<Connection> m_engineKeeper;
     MainConnectionsAhead *m_keeperAhead = nullptr;  // the idle connection still to take
-    std::unique_ptr<ResultRecorder> m_recorder;  // writes every test into the results journal
+    std::unique_ptr<BackgroundRecorder> m_recorder;  // writes every test into the results journal
+    QPointer<TFOthtot> m_protocolWindow;  // the latest protocol window, told when its test is recorded
     Dataset *m_questions = nullptr;
     Dataset *m_catalogue = nullptr;
     bool m_closingBySignal = false;
@@ -213,7 +216,15 @@ private:
     AnswerMarks currentAnswerMarks() const;
     int currentQuestionNumber() const;  // NOM of the current question, or ConversionError
     void restoreAnswerColours();        // white, or the selections of a test from the answer sheet
-    void recordRun(const QString &status);  // the run into the results journal; a failure is shown
+    // Journal recording (app/JournalRecording.cpp).
+    void startRecorder();
+    void recordRun(const QString &status);  // the run kept on this computer and recorded in the background
+    QString recordingNote() const;          // the protocol's line while its test waits; empty once recorded
+    void showRecordingState();
+    QLabel *journalStateLabel = nullptr;
+    // A lost connection (app/ConnectionNotice.cpp).
+    void watchConnection();
+    QLabel *connectionStateLabel = nullptr;
     void recordAbandonedRun();              // a run in progress that another command ends
     void restoreModeAfterRegistration(WorkMode shownBefore);  // the registration closed with Esc
     void showClock();             // time taken, or time left of a run with a time limit

@@ -198,6 +198,7 @@ void TFTrToka::FormCreate()
 {
     runStep(this, [this] {
         m_connection = openOwnConnection(Connection::TransactionKind::ServerDefault);
+        m_connection->setCommitWhenIdle(IdleTransactionMs);
         m_schemes = std::make_unique<Dataset>(*m_connection);
         m_schemes->setTableName(QStringLiteral("TTOKA"));
         m_schemes->setReadOnly(!m_editing);

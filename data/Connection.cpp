@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QMutex>
+#include <QThread>
+#include <QTimer>
 #include <optional>
 #include <QtDebug>
 #include <ibase.h>
@@ -66,6 +69,16 @@ QByteArray dpb(IUtil *util, const QString &location, const QString &user, const 
     return bytes;
 }
 
+// Every connection, so that the ones of a thread can be mended together after a lost server.
+QMutex registryMutex;
+QList<Connection *> registry;
+
+std::function<bool()> &idleRule()
+{
+    static std::function<bool()> rule;
+    return rule;
+}
+
 DatabaseError notConnected()
 {
     return DatabaseError(QStringLiteral("Нет соединения с базой данных."));
@@ -100,10 +113,16 @@ IAttachment *attachOrCreate(const QString &location, const QString &user, const 
 Connection::Connection(QObject *parent)
     : QObject(parent), d(std::make_unique<Private>())
 {
+    const QMutexLocker lock(&registryMutex);
+    registry.append(this);
 }
 
 Connection::~Connection()
 {
+    {
+        const QMutexLocker lock(&registryMutex);
+        registry.removeAll(this);
+    }
     try {
         close();
     } catch (const DatabaseError &error) {
@@ -219,12 +238,132 @@ void Connection::rollback()
 {
     if (!d->transaction)
         return;
-    readRemainingRows(d->datasets);
-    fb::guarded([&] {
-        fb::Status status;
-        d->transaction->rollback(&status);
+    try {
+        readRemainingRows(d->datasets);
+        fb::guarded([&] {
+            fb::Status status;
+            d->transaction->rollback(&status);
+            d->transaction = nullptr;
+        });
+    } catch (const DatabaseError &) {
+        // A transaction that cannot be rolled back is gone with its connection; the server ends it.
+        forgetDeadTransaction();
+        throw;
+    }
+}
+
+void Connection::forgetDeadTransaction()
+{
+    if (d->transaction) {
+        d->transaction->release();
         d->transaction = nullptr;
-    });
+    }
+}
+
+void Connection::setCommitWhenIdle(int milliseconds)
+{
+    if (!m_idleCommit) {
+        m_idleCommit = new QTimer(this);
+        m_idleCommit->setSingleShot(true);
+        connect(m_idleCommit, &QTimer::timeout, this, [this] {
+            if (!d->transaction)
+                return;
+            if (m_commitHolds > 0 || (idleRule() && !idleRule()())) {
+                m_idleCommit->start();
+                return;
+            }
+            try {
+                commit();
+            } catch (const DatabaseError &error) {
+                qWarning().noquote() << "Ending an idle transaction failed:" << error.details();
+                rollbackQuietly();
+            }
+        });
+    }
+    m_idleCommit->setInterval(milliseconds);
+}
+
+void Connection::setIdleRule(std::function<bool()> rule)
+{
+    idleRule() = std::move(rule);
+}
+
+void Connection::scheduleIdleCommit()
+{
+    if (m_idleCommit && m_idleCommit->thread() == QThread::currentThread())
+        m_idleCommit->start();
+}
+
+bool Connection::isAlive()
+{
+    if (!d->attachment)
+        return false;
+    try {
+        fb::guarded([&] {
+            fb::Status status;
+            d->attachment->ping(&status);
+        });
+        return true;
+    } catch (const DatabaseError &) {
+        return false;
+    }
+}
+
+void Connection::reattach()
+{
+    QList<Dataset *> reopen;
+    for (Dataset *dataset : std::as_const(d->datasets)) {
+        if (dataset->dropServerHandles())
+            reopen << dataset;
+    }
+    forgetDeadTransaction();
+    if (d->attachment) {
+        try {
+            fb::guarded([&] {
+                fb::Status status;
+                d->attachment->detach(&status);
+            });
+        } catch (const DatabaseError &) {
+            d->attachment->release();
+        }
+        d->attachment = nullptr;
+    }
+    d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, false);
+    for (Dataset *dataset : std::as_const(reopen))
+        dataset->reopenKeepingPlace();
+    emit reattached();
+}
+
+std::function<bool()> Connection::attachingTrial() const
+{
+    return [location = m_database, user = m_user, password = m_password, role = m_role] {
+        try {
+            IAttachment *trial = attachOrCreate(location, user, password, role, false);
+            fb::guarded([&] {
+                fb::Status status;
+                try {
+                    trial->detach(&status);
+                } catch (...) {
+                    trial->release();
+                    throw;
+                }
+            });
+            return true;
+        } catch (const DatabaseError &) {
+            return false;
+        }
+    };
+}
+
+QList<Connection *> Connection::openConnectionsOfThisThread()
+{
+    const QMutexLocker lock(&registryMutex);
+    QList<Connection *> open;
+    for (Connection *connection : std::as_const(registry)) {
+        if (connection->thread() == QThread::currentThread() && connection->isOpen())
+            open << connection;
+    }
+    return open;
 }
 
 void Connection::rollbackQuietly()
@@ -246,6 +385,7 @@ ITransaction *Connection::transaction()
 {
     if (!d->attachment)
         throw notConnected();
+    scheduleIdleCommit();
     if (d->transaction)
         return d->transaction;
     fb::guarded([&] {

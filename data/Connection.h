@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace Firebird { class IAttachment; class ITransaction; class IStatus; class IMaster; }
 class Dataset;
+class QTimer;
+
+// How long a window's connection keeps a transaction after its last use.
+inline constexpr int IdleTransactionMs = 2000;
 
 // One attachment with its default transaction. Texts cross the boundary in Windows-1251.
 class Connection : public QObject {
@@ -33,6 +39,25 @@ public:
     void create();         // creates the database file (page size 8192, default character set WIN1251) and stays attached
     void close();          // closes every dataset, commits, detaches
     bool isOpen() const;
+
+    // A transaction left open while the program idles holds back the server's clean-up of old
+    // record versions for every seat: with this on, the transaction commits by itself once the
+    // connection's thread has been idle for the given time (never during a unit of work).
+    void setCommitWhenIdle(int milliseconds);
+    // Whether the program is idle enough for that (the windows' side: no modal dialog at work).
+    static void setIdleRule(std::function<bool()> rule);
+
+    // After the server or the network went away: whether the attachment still answers.
+    bool isAlive();
+    // Attaches anew, dropping the dead attachment with its transaction; each view keeps its rows
+    // and current row and prepares its queries again. Throws DatabaseError when the server does
+    // not answer yet.
+    void reattach();
+    // The open connections of the calling thread, for mending them all after a lost connection.
+    static QList<Connection *> openConnectionsOfThisThread();
+    // A trial: whether the server takes a new attachment with this connection's location and
+    // account (detached at once). It holds copies of them, so another thread may run it.
+    std::function<bool()> attachingTrial() const;
 
     void commit();         // commits and starts the next transaction at once
     void rollback();
@@ -65,6 +90,7 @@ public:
 
 signals:
     void aboutToClose();
+    void reattached();
 
 private:
     struct Private;
@@ -74,4 +100,7 @@ private:
     TransactionKind m_kind = TransactionKind::ReadCommittedNowait;
     bool m_commitOnLastClose = false;
     int m_commitHolds = 0;
+    QTimer *m_idleCommit = nullptr;
+    void forgetDeadTransaction();
+    void scheduleIdleCommit();
 };

@@ -86,7 +86,8 @@ struct Dataset::Private {
     QVariantList currentStamp;  // see Blobs::stamp
     QCache<QByteArray, Blobs> blobCache{BlobCacheBytes};
     std::unique_ptr<FirebirdQuery> select;  // its cursor is open until every row was read
-    std::unique_ptr<FirebirdQuery> blobQuery;
+    std::unique_ptr<FirebirdQuery> blobQuery;  // prepared when first needed, from blobSql
+    QString blobSql;
     std::unique_ptr<FirebirdQuery> rowQuery;   // every column of one row, by key; blobs by ID
     std::unique_ptr<FirebirdQuery> lockQuery;  // the same, locking the row until the change is committed
     qint64 blobReads = 0;
@@ -244,7 +245,7 @@ void Dataset::open()
         sql += QStringLiteral(" ORDER BY ") + quotedField(d->orderBy);
 
     auto select = std::make_unique<FirebirdQuery>(connection, sql);
-    std::unique_ptr<FirebirdQuery> blobQuery;
+    QString blobSql;
     int identityField = -1;
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).name == QLatin1String("ID") && !fields.at(i).blob)
@@ -258,9 +259,8 @@ void Dataset::open()
     if (identityField >= 0)
         blobNames.append(quotedField(fields.at(identityField).name));
     if (!blobFields.isEmpty())
-        blobQuery = std::make_unique<FirebirdQuery>(
-            connection, QStringLiteral("SELECT ") + blobNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
-                            + QStringLiteral(" WHERE RDB$DB_KEY = ?"), FirebirdQuery::Blobs::Ids);
+        blobSql = QStringLiteral("SELECT ") + blobNames.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+            + QStringLiteral(" WHERE RDB$DB_KEY = ?");
     select->open();
     d->numberColumn = numberColumn;
     QList<QVariantList> firstRows;
@@ -275,7 +275,8 @@ void Dataset::open()
     d->identityField = identityField;
     d->rows.clear();
     d->select = std::move(select);
-    d->blobQuery = std::move(blobQuery);
+    d->blobQuery.reset();
+    d->blobSql = blobSql;
     d->rowQuery.reset();
     d->lockQuery.reset();
     d->blobCache.clear();
@@ -406,8 +407,54 @@ bool Dataset::isEof() const
 
 void Dataset::makeCurrent(int row)
 {
+    // A row whose values cannot be read (the connection lost) does not become current.
+    const int before = d->current;
+    const QByteArray blobsKey = d->currentBlobsKey;
+    const QVariantList blobs = d->currentBlobs;
+    const QVariantList stamp = d->currentStamp;
     d->current = row;
-    loadCurrentBlobs();
+    try {
+        loadCurrentBlobs();
+    } catch (...) {
+        d->current = before;
+        d->currentBlobsKey = blobsKey;
+        d->currentBlobs = blobs;
+        d->currentStamp = stamp;
+        throw;
+    }
+}
+
+bool Dataset::dropServerHandles()
+{
+    const bool rowsUnread = !d->allFetched();
+    d->select.reset();
+    d->blobQuery.reset();
+    d->rowQuery.reset();
+    d->lockQuery.reset();
+    return rowsUnread;
+}
+
+void Dataset::reopenKeepingPlace()
+{
+    const int row = d->current;
+    const State state = d->state;
+    const QVariantList buffer = d->buffer;
+    const QVariantList original = d->original;
+    const QVariantList originalImage = d->originalImage;
+    const QSet<int> modified = d->modified;
+    refresh();
+    if (row > 0 && !isEmpty())
+        moveTo(qMin(row, recordCount() - 1));
+    // An edit not posted when the connection went can still be posted.
+    if (state == State::Edit && !buffer.isEmpty()) {
+        d->state = state;
+        d->buffer = buffer;
+        d->original = original;
+        d->originalImage = originalImage;
+        d->modified = modified;
+        emit stateChanged(d->state);
+        emit currentValuesChanged();
+    }
 }
 
 void Dataset::loadCurrentBlobs()
@@ -431,6 +478,8 @@ void Dataset::loadCurrentBlobs()
         d->currentStamp = cached->stamp;
         return;
     }
+    if (!d->blobQuery)
+        d->blobQuery = std::make_unique<FirebirdQuery>(m_connection, d->blobSql, FirebirdQuery::Blobs::Ids);
     const QList<QVariantList> found = d->blobQuery->run({key});
     if (found.isEmpty())
         return;  // deleted by another user meanwhile

@@ -95,6 +95,12 @@ public:
     // Reads the rows not read yet; the connection calls it before its transaction ends.
     void fetchAll();
 
+    // For the connection, when it attaches anew: the prepared queries and the cursor of the old
+    // attachment go; true when rows were still unread, and the view must then be read again.
+    bool dropServerHandles();
+    // Reads the view again at the row it showed, keeping an edit in progress.
+    void reopenKeepingPlace();
+
     // How many blob values were fetched from the server so far, for showing or for checking a row
     // (for tests and benchmarks).
     qint64 blobReads() const;

@@ -11,6 +11,7 @@ MainDatabase::MainDatabase(QObject *parent)
 {
     m_connection.setTransactionKind(Connection::TransactionKind::ReadCommittedNowait);
     m_connection.setCommitWhenLastDatasetCloses(true);
+    m_connection.setCommitWhenIdle(IdleTransactionMs);
     m_questions.setOrderBy(QStringLiteral("ID"));
     m_questions.setReadOnly(true);
     m_catalogue.setTableName(QStringLiteral("TARVO_T"));

@@ -149,8 +149,10 @@ QString ensureJournalTables(Connection &connection)
 {
     try {
         if (const QString refusal = foreignDatabaseRefusal(connection); !refusal.isEmpty()) return refusal;
-        if (journalTablesExist(connection))
+        if (journalTablesExist(connection)) {
+            connection.commit();  // a reading transaction left open would hold back the server's clean-up
             return {};
+        }
         const bool testsKept = tablesPresent(connection, testTables) == testTables.size();
         const bool countersKept = tablesPresent(connection, counterTables) == counterTables.size();
         QStringList statements;

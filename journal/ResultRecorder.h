@@ -13,6 +13,8 @@ public:
     // Makes the journal's tables when the database has none yet (a database made before the
     // journal gets them on the first start). Throws DatabaseError with the reason in Russian.
     void prepare();
+    // The journal's tables were made ready on this connection before.
+    void skipPreparing() { m_prepared = true; }
 
     // Writes the test and its questions; sets result.id. Throws DatabaseError, with the reason in
     // Russian when the database has no journal tables and they cannot be made.

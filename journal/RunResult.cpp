@@ -7,6 +7,7 @@ TestResult resultOfRun(const TestRecord &record, const QString &protocolDate, co
                        const QDateTime &end, const QList<AskedQuestion> &questions)
 {
     TestResult result;
+    result.key = record.key;
     result.registrationNumber = record.registrationNumber;
     result.table = record.questionTable;
     result.themeTitle = record.themeTitle;

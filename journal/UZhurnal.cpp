@@ -225,6 +225,7 @@ void TFZhurnal::FormCreate()
 {
     try {
         m_connection = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait);
+        m_connection->setCommitWhenIdle(IdleTransactionMs);
         const QString reason = ensureJournalTables(*m_connection);
         if (!reason.isEmpty()) {
             refuse(reason);

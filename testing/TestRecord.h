@@ -38,6 +38,7 @@ struct TestRecord {
     QHash<int, AnswerOrder> answerOrders;  // by question number, while answers are shuffled
 
     // The run.
+    QString key;                     // made when the run starts; the journal records a key once
     TestClock clock;
     AnswerSheet answerSheet;         // keyed by question number
     int correctCount = 0;

@@ -1,5 +1,7 @@
 #include "testing/TestRun.h"
 
+#include <QUuid>
+
 #include "testing/QuestionDraw.h"
 
 #include <QRandomGenerator>
@@ -87,6 +89,7 @@ bool startTest(TestRecord &record)
     if (record.phase != RunPhase::Registered)
         return false;
     record.phase = RunPhase::Running;
+    record.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return true;
 }
 

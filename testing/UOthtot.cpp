@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -28,6 +29,12 @@ const QString protocolFontFamily = QStringLiteral("Courier New");
 constexpr int protocolPointSize = 10;
 
 } // namespace
+
+void TFOthtot::setRecordingNote(const QString &text)
+{
+    recordingNote->setText(text);
+    recordingNote->setVisible(!text.isEmpty());
+}
 
 QString protocolFileName(const QString &chosenName)
 {
@@ -59,6 +66,11 @@ TFOthtot::TFOthtot(const QStringList &lines, QWidget *parent)
     font.setStyleHint(QFont::TypeWriter);
     RichEdit1->setFont(font);
 
+    recordingNote = new QLabel(this);
+    recordingNote->setObjectName(QStringLiteral("recordingNote"));
+    recordingNote->setWordWrap(true);
+    recordingNote->hide();
+
     fileButton = new QPushButton(QStringLiteral("Фаил"), this);
     fileButton->setObjectName(QStringLiteral("fileButton"));
     printerButton = new QPushButton(QStringLiteral("Принтер"), this);
@@ -77,6 +89,7 @@ TFOthtot::TFOthtot(const QStringList &lines, QWidget *parent)
     buttons->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(RichEdit1);
+    layout->addWidget(recordingNote);
     layout->addLayout(buttons);
 
     const QFontMetrics metrics(font);

@@ -5,6 +5,7 @@
 
 class QPrinter;
 class QPushButton;
+class QLabel;
 class QTextEdit;
 
 // The protocol of the latest test, composed once when the window opens; it can be printed or
@@ -17,6 +18,8 @@ public:
     TFOthtot(const QStringList &lines, QWidget *parent);
 
     const QStringList &lines() const { return m_lines; }
+    // A line under the protocol about its test's way into the journal; empty hides it.
+    void setRecordingNote(const QString &text);
 
     void FileClick();     // "Фаил": the save dialog, then save()
     void PrinterClick();  // "Принтер": the print dialog, then print()
@@ -27,6 +30,7 @@ public:
     void print(QPrinter &printer);
 
     QTextEdit *RichEdit1;
+    QLabel *recordingNote;
     QPushButton *fileButton;
     QPushButton *printerButton;
     QPushButton *closeButton;

@@ -16,6 +16,7 @@
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
+#include "support/TestRunDriver.h"
 #include "testing/TestRecord.h"
 #include "testing/UOthtot.h"
 #include "testing/Uregistr.h"
@@ -217,8 +218,7 @@ void JournalWindowTest::endedRunsAreRecorded()
         window.resultButton->click();
     }
 
-    Statement last(db.connection(), "SELECT MAX(ID) FROM REZULTAT");
-    const TestResult stored = storedResult(db.connection(), last.scalar().toLongLong());
+    const TestResult stored = storedResult(db.connection(), recordedTestId(db.connection()));
     QCOMPARE(stored.status, status);
     QCOMPARE(stored.surname, QStringLiteral("Кузнецова"));
     QCOMPARE(stored.placeOfWork, QStringLiteral("ПС «Северная»"));

@@ -222,9 +222,7 @@ void TestRunStatesTest::countAboveTheThemeAgreesEverywhere()
     QCOMPARE(lines.value(21), QStringLiteral("            Количество вопросов:               4"));
     QCOMPARE(lines.value(22), QStringLiteral("            Количество правильных ответов:     3"));
 
-    const TestResult stored = storedResult(db.connection(), Statement(db.connection(), "SELECT MAX(ID) FROM REZULTAT")
-                                                                .scalar()
-                                                                .toLongLong());
+    const TestResult stored = storedResult(db.connection(), recordedTestId(db.connection()));
     QCOMPARE(stored.asked, 4);
     QCOMPARE(stored.right, 3);
     QCOMPARE(stored.countText, QStringLiteral("4"));
@@ -391,9 +389,7 @@ void TestRunStatesTest::shuffledAnswersKeepTheStoredNumbering()
     // The review shows each choice where it was made; the journal keeps the stored numbering.
     press(window, RecordNavigator::First);
     QCOMPARE(window.answerBoxColour(rightBoxes[0]), aqua);
-    const TestResult stored = storedResult(db.connection(), Statement(db.connection(), "SELECT MAX(ID) FROM REZULTAT")
-                                                                .scalar()
-                                                                .toLongLong());
+    const TestResult stored = storedResult(db.connection(), recordedTestId(db.connection()));
     QCOMPARE(stored.right, 8);
     for (const AskedQuestion &asked : stored.questions)
         QCOMPARE(asked.marks, QStringLiteral("1"));

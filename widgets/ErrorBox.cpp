@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/IntegerText.h"
+#include "widgets/ConnectionRepair.h"
 #include "widgets/OrderlyShutdown.h"
 
 #include <QMessageBox>
@@ -29,7 +30,9 @@ bool runStep(QWidget *parent, const std::function<void()> &step)
         step();
         return true;
     } catch (const DatabaseError &error) {
-        showErrorBox(parent, error.message(), error.details());
+        // A lost connection is mended by itself, and said so, without a box for every step.
+        if (error.cause() != DatabaseError::Cause::ConnectionLost || !ConnectionRepair::instance().takeOver())
+            showErrorBox(parent, error.message(), error.details());
     } catch (const ConversionError &error) {
         showErrorBox(parent, error.message());
     }

@@ -126,6 +126,11 @@ bool FirebirdServer::start()
         return fail(QStringLiteral("the security database could not be made: ")
                     + QString::fromLocal8Bit(isql.readAllStandardError() + isql.readAllStandardOutput()));
 
+    return launch();
+}
+
+bool FirebirdServer::launch()
+{
     m_server.setProcessEnvironment(environment());
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     // A test that aborts must not leave its server behind.
@@ -147,4 +152,19 @@ bool FirebirdServer::start()
 QString FirebirdServer::hostAndPort() const
 {
     return QStringLiteral("127.0.0.1/%1").arg(m_port);
+}
+
+void FirebirdServer::kill()
+{
+    m_server.kill();
+    m_server.waitForFinished(10000);
+}
+
+bool FirebirdServer::restart()
+{
+    // The killed server's listening socket may linger for a moment.
+    const QDeadlineTimer deadline(10000);
+    while (accepts(m_port) && !deadline.hasExpired())
+        QThread::msleep(50);
+    return launch();
 }

@@ -16,10 +16,15 @@ public:
     bool start();
     QString failureReason() const { return m_reason; }
     QString hostAndPort() const;  // "127.0.0.1/port"
+    // As a crash would: SIGKILL, the attachments left without a word.
+    void kill();
+    // The same server again, on the same port with the same databases, after kill().
+    bool restart();
 
 private:
     bool fail(const QString &reason);
     QProcessEnvironment environment() const;
+    bool launch();
 
     QTemporaryDir m_root;
     QProcess m_server;

@@ -6,6 +6,7 @@
 #include "data/Statement.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
+#include "testing/TestRecord.h"
 #include "testing/UOthtot.h"
 #include "testing/Uregistr.h"
 #include "widgets/DataControls.h"
@@ -75,4 +76,16 @@ QStringList protocolOf(TFTarvoIB &window)
     const QStringList lines = protocol->lines();
     delete protocol;
     return lines;
+}
+
+qint64 recordedTestId(Connection &connection)
+{
+    Statement recorded(connection, QStringLiteral("SELECT ID FROM REZULTAT WHERE KLUCH_TESTA = ?"));
+    for (int waited = 0; waited < 20000; waited += 20) {
+        const qint64 id = recorded.scalar({testRecord().key}).toLongLong();
+        if (id > 0)
+            return id;
+        QTest::qWait(20);
+    }
+    return 0;
 }

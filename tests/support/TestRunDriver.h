@@ -28,5 +28,10 @@ int currentNumber(const TFTarvoIB &window);       // NOM of the current question
 // exist in both.
 void addSecondTheme(TestDatabase &db, int questions);
 
+class Connection;
+// The journal ID of the latest test run, once the background recorder has written it (0 when it
+// has not within 20 s).
+qint64 recordedTestId(Connection &connection);
+
 // The protocol command's window: its lines, the window closed.
 QStringList protocolOf(TFTarvoIB &window);
