@@ -24,6 +24,7 @@ const Rule rules[] = {
     {isc_net_write_err, lostConnection},
     {isc_conn_lost, lostConnection},
     {isc_lost_db_connection, lostConnection},
+    {isc_bad_db_handle, lostConnection},
     {isc_att_shutdown, "Соединение с базой данных закрыто сервером (сервер остановлен или база данных закрыта "
                        "администратором)."},
     {isc_shutdown, "База данных закрыта для работы администратором."},
@@ -185,8 +186,9 @@ DatabaseError::Cause causeOf(const EngineFailure &failure)
         return DatabaseError::Cause::AccountRefused;
     if (diskFull(failure))
         return DatabaseError::Cause::DiskFull;
+    // A handle the client has already found dead says "invalid database handle" afterwards.
     for (const long code : {isc_net_read_err, isc_net_write_err, isc_network_error, isc_net_connect_err, isc_conn_lost,
-                            isc_lost_db_connection, isc_att_shutdown, isc_shutdown, isc_shutinprog}) {
+                            isc_lost_db_connection, isc_att_shutdown, isc_shutdown, isc_shutinprog, isc_bad_db_handle}) {
         if (reported(failure, code))
             return DatabaseError::Cause::ConnectionLost;
     }

@@ -6,6 +6,9 @@
 BackgroundRecorder::BackgroundRecorder(const Settings &settings, const QString &pendingFolder, QObject *parent)
     : QObject(parent), m_store(pendingFolder, settings.databaseLocation)
 {
+    // Known at once, so that the window can say from the start that tests wait.
+    for (const TestResult &kept : m_store.kept())
+        m_pending.insert(kept.key);
     m_thread.setObjectName(QStringLiteral("journal recorder"));
     m_worker = new RecordingWorker(settings, m_store);
     m_worker->moveToThread(&m_thread);

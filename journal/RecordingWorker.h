@@ -41,7 +41,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     bool m_prepared = false;
     QList<TestResult> m_queue;
-    QTimer m_retry;
+    QTimer m_retry{this};  // a child, so that it moves to the worker's thread with it
     int m_pauseMs = 0;
     bool m_stopped = false;
 };

@@ -226,6 +226,8 @@ private slots:
                                        << "Связь с сервером базы данных потеряна" << Cause::ConnectionLost;
         QTest::newRow("connection lost") << QList<long>{isc_conn_lost} << 0 << "Связь с сервером базы данных потеряна"
                                          << Cause::ConnectionLost;
+        QTest::newRow("handle found dead before") << QList<long>{isc_bad_db_handle} << 0
+                                                  << "Связь с сервером базы данных потеряна" << Cause::ConnectionLost;
         QTest::newRow("connection shut down") << QList<long>{isc_att_shutdown} << 0
                                               << "Соединение с базой данных закрыто сервером" << Cause::ConnectionLost;
         QTest::newRow("database shut down") << QList<long>{isc_shutdown} << 0 << "База данных закрыта для работы"
