@@ -474,9 +474,18 @@ void Dataset::loadCurrentBlobs()
     if (key.isEmpty())
         return;
     if (Blobs *cached = d->blobCache.object(key)) {
-        d->currentBlobs = cached->values;
-        d->currentStamp = cached->stamp;
-        return;
+        // Another seat may have changed the row since it was shown: its record version tells,
+        // and only then are its values read again.
+        const QVariantList image = readRow(key, false);
+        if (!image.isEmpty() && stampOf(image) == cached->stamp) {
+            d->currentBlobs = cached->values;
+            d->currentStamp = cached->stamp;
+            return;
+        }
+        // A freed blob's ID may be given again, so a row of a new version has all its blobs read.
+        d->blobCache.remove(key);
+        if (!image.isEmpty() && (d->identityField < 0 || image.at(d->identityField) == d->rows.at(d->current).values.at(d->identityField)))
+            takeShortValues(image);
     }
     if (!d->blobQuery)
         d->blobQuery = std::make_unique<FirebirdQuery>(m_connection, d->blobSql, FirebirdQuery::Blobs::Ids);
@@ -492,6 +501,20 @@ void Dataset::loadCurrentBlobs()
     for (int i = 0; i < d->blobFields.size(); ++i)
         d->currentBlobs[i] = blobContents(d->blobFields.at(i), ids.at(i));
     d->currentStamp = ids;
+}
+
+void Dataset::takeShortValues(const QVariantList &image)
+{
+    Row &row = d->rows[d->current];
+    bool changed = false;
+    for (int i = 0; i < d->fields.size(); ++i) {
+        if (!d->fields.at(i).blob && row.values.at(i) != image.at(i)) {
+            row.values[i] = image.at(i);
+            changed = true;
+        }
+    }
+    if (changed)
+        emit dataChanged(index(d->current, 0), index(d->current, int(d->fields.size()) - 1));
 }
 
 QVariant Dataset::blobContents(int field, const QVariant &id)

@@ -134,6 +134,7 @@ private:
     [[noreturn]] void refuseStaleRow(RowState found, const QVariantList &fresh, const QVariantList &image,
                                      const QString &whatFailed);
     void showFreshRow(const QVariantList &fresh, const QVariantList &image);
+    void takeShortValues(const QVariantList &image);  // of the current row, as read again
     void dropGoneRow();
     // Removes the row at `at` (row key `key`) from the view with its cached blobs, and moves to the
     // row that takes its place.

@@ -342,6 +342,30 @@ private slots:
         view().open();
         QCOMPARE(view().value("AUTOR").toString(), QStringLiteral("Автор 1"));  // an unposted change is lost
     }
+
+    // A row another seat changed and committed shows its stored values when the view comes
+    // back to it; an unchanged row is shown again without reading its blobs.
+    void rowChangedElsewhereIsReadAgainOnReturn()
+    {
+        view().first();
+        QCOMPARE(view().value("VOPROS").toString(), QStringLiteral("Вопрос 1"));
+        view().next();
+        view().first();
+        const qint64 readsUnchanged = view().blobReads();
+        view().next();
+        view().first();
+        QCOMPARE(view().blobReads(), readsUnchanged + 0);  // row 2 and row 1 unchanged: from the cache
+
+        const std::unique_ptr<Connection> seat = m_db->openConnection();
+        Statement(*seat, "UPDATE MEROVALIX1 SET VOPROS = 'Вопрос 1, исправленный', AUTOR = 'Другой автор' WHERE NOM = '1'")
+            .execute();
+        seat->commit();
+        view().next();
+        view().first();
+        QCOMPARE(view().value("VOPROS").toString(), QStringLiteral("Вопрос 1, исправленный"));
+        QCOMPARE(view().value("AUTOR").toString(), QStringLiteral("Другой автор"));
+        QCOMPARE(view().data(view().index(0, view().fieldIndex("AUTOR"))).toString(), QStringLiteral("Другой автор"));
+    }
 };
 
 QTEST_GUILESS_MAIN(DatasetTest)
