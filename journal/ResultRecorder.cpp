@@ -8,6 +8,7 @@
 #include "journal/RecordingProcedure.h"
 #include "journal/TestResult.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -50,8 +51,10 @@ void writeTestResult(Connection &connection, TestResult &result)
 {
     // Seats recording tests of one theme at the same moment meet on its counters, changing a row or
     // adding one with the same key (nothing else the test writes has a unique key): the later seat
-    // waits a little and writes its test again.
-    constexpr int attempts = 8;
+    // waits a little and writes its test again. This runs off the window's thread (the background
+    // recorder, the tools); what still fails after a while is the caller's to try again later.
+    QElapsedTimer trying;
+    trying.start();
     for (int attempt = 1;; ++attempt) {
         try {
             writeOnce(connection, result);
@@ -63,9 +66,9 @@ void writeTestResult(Connection &connection, TestResult &result)
                 throw DatabaseError(refusal, error.details());
             const bool seatsMet = error.cause() == DatabaseError::Cause::ConcurrentChange
                 || error.cause() == DatabaseError::Cause::DuplicateKey;
-            if (!seatsMet || attempt == attempts)
+            if (!seatsMet || trying.hasExpired(ContentionPatienceMs))
                 throw;
-            QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(10));
+            QThread::msleep(qMin(200, 10 * attempt) + QRandomGenerator::global()->bounded(10));
         }
     }
 }

@@ -25,6 +25,9 @@ private:
     bool m_prepared = false;
 };
 
+// How long a recording waits for other seats meeting it on the theme's counters.
+inline constexpr int ContentionPatienceMs = 10000;
+
 // Writes the test through the recording procedure and commits; used by ResultRecorder. The server
 // judges the answers again: a test whose counts or grade do not match them is refused.
 void writeTestResult(Connection &connection, TestResult &result);
