@@ -59,13 +59,29 @@ int seatProcess(int argc, char *argv[])
             connection.open();
             std::printf("%.3f\n", clock.nsecsElapsed() / 1e6);
         } else {
+            // The total first, then its steps.
+            QList<double> steps;
+            qint64 last = 0;
+            auto step = [&] {
+                const qint64 now = clock.nsecsElapsed();
+                steps << (now - last) / 1e6;
+                last = now;
+            };
             MainDatabase database;
-            database.open(settings, QStringLiteral("MEROVALIX1"));
+            database.attach(settings);
+            step();
+            database.openViews(QStringLiteral("MEROVALIX1"));
+            step();
             Connection keeper;
             setLocationAndAccount(keeper, settings);
             keeper.open();
+            step();
             ResultRecorder(keeper).prepare();
-            std::printf("%.3f\n", clock.nsecsElapsed() / 1e6);
+            step();
+            std::printf("%.3f", clock.nsecsElapsed() / 1e6);
+            for (const double milliseconds : std::as_const(steps))
+                std::printf(" %.3f", milliseconds);
+            std::printf("\n");
         }
     } catch (const DatabaseError &error) {
         std::printf("failed %s %s\n", qPrintable(error.message()), qPrintable(error.details()));
@@ -75,13 +91,18 @@ int seatProcess(int argc, char *argv[])
     return 0;
 }
 
+const QStringList startUpSteps = {QStringLiteral("database attached"), QStringLiteral("its two views opened"),
+                                  QStringLiteral("idle connection attached"), QStringLiteral("journal checked")};
+
+// The times of each step of the seats' start-ups, by step.
+QList<QList<double>> stepTimes;
+
 // One round: every seat's process started and ready before any is told to go.
-QList<double> attachAtOnce(const Classroom &classroom, const QString &mode)
+QList<double> attachAtOnce(const Classroom &classroom, const QString &mode, int count)
 {
     std::vector<std::unique_ptr<QProcess>> seats;
-    for (int i = 0; i < Seats; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto seat = std::make_unique<QProcess>();
-        seat->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         seat->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--seat"), mode, classroom.seatFolder()});
         seats.push_back(std::move(seat));
     }
@@ -98,20 +119,25 @@ QList<double> attachAtOnce(const Classroom &classroom, const QString &mode)
     QList<double> times;
     for (auto &seat : seats) {
         seat->waitForFinished(120000);
-        const QByteArray line = seat->readAll().trimmed();
+        const QList<QByteArray> fields = seat->readAll().trimmed().split(' ');
+        const QByteArray line = fields.join(' ');
         bool number = false;
-        const double milliseconds = line.toDouble(&number);
+        const double milliseconds = fields.constFirst().toDouble(&number);
+        stepTimes.resize(std::max(stepTimes.size(), fields.size() - 1));
+        for (qsizetype i = 1; i < fields.size(); ++i)
+            stepTimes[i - 1] << fields.at(i).toDouble();
         if (!number)
-            throw DatabaseError(QStringLiteral("a seat could not attach: ") + QString::fromLocal8Bit(line));
+            throw DatabaseError(QStringLiteral("a seat could not attach: ") + QString::fromLocal8Bit(line),
+                                QString::fromLocal8Bit(seat->readAllStandardError()));
         times << milliseconds;
     }
     return times;
 }
 
-void report(const char *what, const QList<double> &times)
+void report(const char *what, const QList<double> &times, const char *unit = "seats")
 {
-    std::printf("  %-48s median %7.1f ms, p99 %7.1f ms, max %7.1f ms (%lld seats)\n", what, median(times),
-                percentile(times, 0.99), percentile(times, 1.0), qlonglong(times.size()));
+    std::printf("  %-50s median %7.1f ms, p99 %7.1f ms, max %7.1f ms (%lld %s)\n", what, median(times),
+                percentile(times, 0.99), percentile(times, 1.0), qlonglong(times.size()), unit);
 }
 
 } // namespace
@@ -137,11 +163,22 @@ int main(int argc, char *argv[])
         return 1;
     }
     try {
-        std::printf("\n%d seats at once, loopback server, %d rounds (target: each seat within 2000 ms)\n", Seats, rounds);
+        // One seat at a time first, for comparison: what contention adds.
+        QList<double> bareAlone, startUpAlone;
+        for (int round = 0; round < 5; ++round) {
+            bareAlone << attachAtOnce(classroom, QStringLiteral("bare"), 1);
+            startUpAlone << attachAtOnce(classroom, QStringLiteral("startup"), 1);
+        }
+        std::printf("\none seat alone, loopback server, 5 times (from the release of a loaded process)\n");
+        report("Connection::open()", bareAlone);
+        report("seat start-up (views, idle, journal)", startUpAlone);
+
+        stepTimes.clear();
+        std::printf("\n%d seats at once, %d rounds (target: each seat within 2000 ms)\n", Seats, rounds);
         QList<double> bare, startUp, firstBare, firstStartUp;
         for (int round = 0; round < rounds; ++round) {
-            const QList<double> bareRound = attachAtOnce(classroom, QStringLiteral("bare"));
-            const QList<double> startUpRound = attachAtOnce(classroom, QStringLiteral("startup"));
+            const QList<double> bareRound = attachAtOnce(classroom, QStringLiteral("bare"), Seats);
+            const QList<double> startUpRound = attachAtOnce(classroom, QStringLiteral("startup"), Seats);
             if (round == 0) {
                 firstBare = bareRound;
                 firstStartUp = startUpRound;
@@ -153,12 +190,14 @@ int main(int argc, char *argv[])
         report("Connection::open(), all rounds", bare);
         report("seat start-up (views, idle, journal), first round", firstStartUp);
         report("seat start-up (views, idle, journal), all rounds", startUp);
+        for (qsizetype i = 0; i < std::min(stepTimes.size(), startUpSteps.size()); ++i)
+            report(qPrintable(QStringLiteral("  of which: ") + startUpSteps.at(i)), stepTimes.at(i));
 
         const auto duration = minute ? std::chrono::milliseconds(60s) : std::chrono::milliseconds(10s);
         const RecordingRun run = recordAtOnce(classroom, Seats, duration);
         std::printf("\n%d seats recording tests of one theme at once for %lld s: %lld tests\n", Seats,
                     qlonglong(duration.count() / 1000), qlonglong(run.keys.size()));
-        report("record a test (writeTestResult)", run.latencies);
+        report("record a test (writeTestResult)", run.latencies, "tests");
         std::printf("  writeTestResult gave up on other seats' changes %d times (each test tried again until in)\n",
                     run.givenUp);
         for (const QString &failure : run.failures)
