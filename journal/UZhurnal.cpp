@@ -349,6 +349,7 @@ void TFZhurnal::refresh()
         return;
     const QModelIndex current = JournalGrid->currentIndex();
     const qint64 id = current.isValid() ? m_model->result(current.row()).id : 0;
+    const int column = current.column();
     const int rowsRead = m_model->rowCount();
     if (!runStep(this, [this] {
             fillThemes();
@@ -356,7 +357,7 @@ void TFZhurnal::refresh()
         }))
         return;
     if (id != 0)
-        selectResult(id, current.column(), rowsRead);
+        selectResult(id, column, rowsRead);
     showStatistics(StatThemeBox->currentData().toString());
 }
 
