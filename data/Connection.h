@@ -32,6 +32,7 @@ public:
     QString user() const { return m_user; }
     QString role() const { return m_role; }
     void setTransactionKind(TransactionKind kind) { m_kind = kind; }
+    TransactionKind transactionKind() const { return m_kind; }
     // The transaction commits by itself when the last dataset using it closes.
     void setCommitWhenLastDatasetCloses(bool on) { m_commitOnLastClose = on; }
 

@@ -116,31 +116,39 @@ QString reasonFor(const DatabaseError &error)
         .arg(why, detail);
 }
 
-// The journal of an earlier version has tests but no counters yet. A table made in a transaction is
-// usable only after it is committed, so they are counted in a second one; a seat recording meanwhile
-// makes it start again, and if counting fails the empty counters go, to be made on a later start.
-void countKeptTests(Connection &connection)
+// Whatever of the tables, the counters and the procedure is missing. A table made in a transaction
+// is usable only after it is committed, so the procedure and the key's index come in a second one,
+// and the counters are counted afterwards.
+void makeJournalTables(Connection &connection)
 {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            rebuildQuestionCounters(connection);
-            connection.commit();
-            return;
-        } catch (const DatabaseError &error) {
-            connection.rollbackQuietly();
-            if (error.cause() != DatabaseError::Cause::Other && attempt < 5)
-                continue;
-            try {
-                Statement(connection, QStringLiteral("DROP TRIGGER REZULTAT_SVOD_UDALENIE")).execute();
-                Statement(connection, QStringLiteral("DROP TABLE REZULTAT_SVOD")).execute();
-                Statement(connection, QStringLiteral("DROP TABLE REZULTAT_SVOD_TESTY")).execute();
-                connection.commit();
-            } catch (const DatabaseError &) {
-                connection.rollbackQuietly();
-            }
-            throw;
-        }
+    const bool testsKept = tablesPresent(connection, testTables) == testTables.size();
+    const bool countersKept = tablesPresent(connection, counterTables) == counterTables.size();
+    QStringList statements;
+    if (!testsKept)
+        statements << journalTestTableStatements();
+    else if (!testKeyColumnExists(connection))
+        statements << testKeyColumnStatement();
+    if (!countersKept) {
+        statements << questionCounterSchemaStatements();
+        // New counters are empty: not complete until counted.
+        if (tablesPresent(connection, {QuestionCountersMarkTable}) == 1)
+            statements << QStringLiteral("DELETE FROM ") + QuestionCountersMarkTable;
     }
+    if (tablesPresent(connection, {QuestionCountersMarkTable}) == 0)
+        statements << questionCountersMarkTableStatement();
+    if (tablesPresent(connection, {RecordingInputTable}) == 0)
+        statements << recordingInputTableStatement();
+    for (const QString &sql : std::as_const(statements))
+        Statement(connection, sql).execute();
+    connection.commit();
+    QStringList recording;
+    if (statements.contains(testKeyColumnStatement()))
+        recording << testKeyIndexStatement();
+    if (!recordingProcedureExists(connection))
+        recording << recordingProcedureStatements();
+    for (const QString &sql : std::as_const(recording))
+        Statement(connection, sql).execute();
+    connection.commit();
 }
 
 } // namespace
@@ -149,35 +157,14 @@ QString ensureJournalTables(Connection &connection)
 {
     try {
         if (const QString refusal = foreignDatabaseRefusal(connection); !refusal.isEmpty()) return refusal;
-        if (journalTablesExist(connection)) {
-            connection.commit();  // a reading transaction left open would hold back the server's clean-up
-            return {};
-        }
-        const bool testsKept = tablesPresent(connection, testTables) == testTables.size();
-        const bool countersKept = tablesPresent(connection, counterTables) == counterTables.size();
-        QStringList statements;
-        if (!testsKept)
-            statements << journalTestTableStatements();
-        else if (!testKeyColumnExists(connection))
-            statements << testKeyColumnStatement();
-        if (!countersKept)
-            statements << questionCounterSchemaStatements();
-        if (tablesPresent(connection, {RecordingInputTable}) == 0)
-            statements << recordingInputTableStatement();
-        for (const QString &sql : std::as_const(statements))
-            Statement(connection, sql).execute();
-        connection.commit();
-        if (testsKept && !countersKept)
-            countKeptTests(connection);
-        // The procedure and the key's index use what the first transaction made.
-        QStringList recording;
-        if (statements.contains(testKeyColumnStatement()))
-            recording << testKeyIndexStatement();
-        if (!recordingProcedureExists(connection))
-            recording << recordingProcedureStatements();
-        for (const QString &sql : std::as_const(recording))
-            Statement(connection, sql).execute();
-        connection.commit();
+        if (!journalTablesExist(connection))
+            makeJournalTables(connection);
+        if (afterJournalTablesMade)
+            afterJournalTablesMade();
+        // Counters left incomplete are counted again; an account that may not do it (a seat)
+        // records its tests all the same, and the journal window says the statistics are incomplete.
+        // It ends its transaction: a reading one left open would hold back the server's clean-up.
+        completeQuestionCounters(connection);
         return {};
     } catch (const DatabaseError &error) {
         connection.rollbackQuietly();

@@ -14,7 +14,11 @@ inline const QString AbandonedStatus = QStringLiteral("Прерван");
 bool journalTablesExist(Connection &connection);
 
 // Makes the journal's tables in one transaction of the connection when the database has none yet;
-// a journal of an earlier version, without counters, gets them with its tests counted. Returns an
-// empty text when the tables are there; otherwise the reason in Russian why they could not be made,
-// and nothing of them is left behind.
+// a journal of an earlier version, without counters, gets them with its tests counted, and counters
+// left incomplete are counted again (see completeQuestionCounters). Returns an empty text when the
+// tables are there; otherwise the reason in Russian why they could not be made, and nothing of them
+// is left behind.
 QString ensureJournalTables(Connection &connection);
+
+// For tests only: called between making the tables and counting their tests.
+inline void (*afterJournalTablesMade)() = nullptr;

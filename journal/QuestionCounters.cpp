@@ -1,5 +1,7 @@
 #include "journal/QuestionCounters.h"
 
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
 
@@ -62,6 +64,37 @@ QString deletionTrigger()
         .arg(FinishedStatus, answerKeys);
 }
 
+bool markTableExists(Connection &connection)
+{
+    return Statement(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"))
+               .scalar({QuestionCountersMarkTable})
+               .toLongLong()
+        == 1;
+}
+
+// The counting runs in snapshot transactions: a seat recording meanwhile is either in the snapshot or
+// meets the counters as changed, and the counting starts again. Read committed, its test could be
+// counted by both.
+class SnapshotTransactions {
+public:
+    explicit SnapshotTransactions(Connection &connection) : m_connection(connection), m_kind(connection.transactionKind())
+    {
+        m_connection.commit();
+        m_connection.setTransactionKind(Connection::TransactionKind::ServerDefault);
+    }
+    ~SnapshotTransactions()
+    {
+        m_connection.rollbackQuietly();
+        m_connection.setTransactionKind(m_kind);
+    }
+    SnapshotTransactions(const SnapshotTransactions &) = delete;
+    SnapshotTransactions &operator=(const SnapshotTransactions &) = delete;
+
+private:
+    Connection &m_connection;
+    Connection::TransactionKind m_kind;
+};
+
 } // namespace
 
 QStringList questionCounterSchemaStatements()
@@ -91,10 +124,63 @@ QStringList questionCounterMerges(const QString &condition)
     return {answersMerge(condition), testsMerge(condition)};
 }
 
+QString questionCountersMarkTableStatement()
+{
+    return QStringLiteral("CREATE TABLE %1 (ID SMALLINT NOT NULL, PODSCHITANO TIMESTAMP NOT NULL,"
+                          " CONSTRAINT %1_PK PRIMARY KEY (ID))")
+        .arg(QuestionCountersMarkTable);
+}
+
 void rebuildQuestionCounters(Connection &connection)
 {
     Statement(connection, QStringLiteral("DELETE FROM REZULTAT_SVOD")).execute();
     Statement(connection, QStringLiteral("DELETE FROM REZULTAT_SVOD_TESTY")).execute();
     for (const QString &merge : questionCounterMerges({}))
         Statement(connection, merge).execute();
+    Statement(connection, QStringLiteral("UPDATE OR INSERT INTO %1 (ID, PODSCHITANO) VALUES (1, CURRENT_TIMESTAMP)"
+                                         " MATCHING (ID)")
+                              .arg(QuestionCountersMarkTable))
+        .execute();
+}
+
+bool questionCountersComplete(Connection &connection)
+{
+    return markTableExists(connection)
+        && Statement(connection, QStringLiteral("SELECT COUNT(*) FROM ") + QuestionCountersMarkTable).scalar().toLongLong() > 0;
+}
+
+QString completeQuestionCounters(Connection &connection)
+{
+    try {
+        if (questionCountersComplete(connection)) {
+            connection.commit();
+            return {};
+        }
+        // A journal of an earlier version has counters but no mark; they are counted again all the same.
+        if (!markTableExists(connection)) {
+            Statement(connection, questionCountersMarkTableStatement()).execute();
+            connection.commit();
+        }
+        const SnapshotTransactions snapshots(connection);
+        for (int attempt = 1;; ++attempt) {
+            try {
+                rebuildQuestionCounters(connection);
+                connection.commit();
+                return {};
+            } catch (const DatabaseError &error) {
+                connection.rollbackQuietly();
+                const bool seatsMet = error.cause() == DatabaseError::Cause::ConcurrentChange
+                    || error.cause() == DatabaseError::Cause::DuplicateKey;
+                if (!seatsMet || attempt == 5)
+                    throw;
+            }
+        }
+    } catch (const DatabaseError &error) {
+        connection.rollbackQuietly();
+        if (error.cause() == DatabaseError::Cause::ConnectionLost)
+            throw;
+        return QStringLiteral("Статистика вопросов недоступна: её счётчики могут быть неполны (их подсчёт был прерван), "
+                              "а пересчитать их сейчас не удалось. %1")
+            .arg(error.message());
+    }
 }

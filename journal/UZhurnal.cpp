@@ -7,6 +7,7 @@
 #include "journal/JournalExport.h"
 #include "journal/JournalModel.h"
 #include "journal/JournalSchema.h"
+#include "journal/QuestionCounters.h"
 #include "testing/UOthtot.h"
 #include "widgets/CloseKey.h"
 #include "widgets/ErrorBox.h"
@@ -28,6 +29,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -161,8 +163,9 @@ void TFZhurnal::buildLayout()
                                            "треть участников в большинстве выбрала один и тот же другой ответ."),
                             statistics);
     note->setWordWrap(true);
-    StatEmptyLabel = new QLabel(QStringLiteral("По этой теме ещё нет завершённых тестов."), statistics);
+    StatEmptyLabel = new QLabel(statistics);
     StatEmptyLabel->setObjectName(QStringLiteral("StatEmptyLabel"));
+    StatEmptyLabel->setWordWrap(true);
     StatEmptyLabel->hide();
     auto *statLayout = new QVBoxLayout(statistics);
     statLayout->addLayout(statTop);
@@ -179,8 +182,11 @@ void TFZhurnal::buildLayout()
 
     auto *bottom = new QHBoxLayout;
     QPushButton *help = button(QStringLiteral("Справка"), "HelpButton", this);
+    QPushButton *refreshButton = button(QStringLiteral("Обновить"), "RefreshButton", this);
+    refreshButton->setToolTip(QStringLiteral("Прочитать журнал заново с теми же условиями отбора (F5)"));
     QPushButton *close = button(QStringLiteral("Закрыть"), "CloseButton", this);
     bottom->addWidget(help);
+    bottom->addWidget(refreshButton);
     bottom->addStretch();
     bottom->addWidget(close);
     auto *layout = new QVBoxLayout(this);
@@ -214,6 +220,10 @@ void TFZhurnal::buildLayout()
     connect(csv, &QPushButton::clicked, this, &TFZhurnal::CsvButtonClick);
     connect(pdf, &QPushButton::clicked, this, &TFZhurnal::PdfButtonClick);
     connect(help, &QPushButton::clicked, this, &TFZhurnal::HelpButtonClick);
+    connect(refreshButton, &QPushButton::clicked, this, &TFZhurnal::refresh);
+    auto *refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    refreshKey->setContext(Qt::WindowShortcut);
+    connect(refreshKey, &QShortcut::activated, this, &TFZhurnal::refresh);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(StatThemeBox, &QComboBox::currentIndexChanged, this, [this] {
         showStatistics(StatThemeBox->currentData().toString());
@@ -231,6 +241,8 @@ void TFZhurnal::FormCreate()
             refuse(reason);
             return;
         }
+        // The tables' check counts incomplete counters; when it could not, this says why.
+        m_countersProblem = completeQuestionCounters(*m_connection);
         m_model = new JournalModel(*m_connection, this);
         connect(m_model, &JournalModel::failed, this, [this](const QString &message) { showErrorBox(this, message); });
         connect(m_model, &JournalModel::totalsChanged, this, &TFZhurnal::showTotals);
@@ -286,12 +298,15 @@ void TFZhurnal::refuse(const QString &reason)
     Pages->setEnabled(false);
 }
 
+// Both lists keep the theme chosen in them while the catalogue still has it.
 void TFZhurnal::fillThemes()
 {
     Statement themes(*m_connection, QStringLiteral("SELECT FAIL, TEMA FROM TARVO_T ORDER BY TEMA"));
     themes.execute();
     const QSignalBlocker blockJournal(ThemeBox);
     const QSignalBlocker blockStatistics(StatThemeBox);
+    const QString journalTheme = ThemeBox->currentData().toString();
+    const QString statisticsTheme = StatThemeBox->currentData().toString();
     ThemeBox->clear();
     StatThemeBox->clear();
     ThemeBox->addItem(QStringLiteral("Все темы"), QString());
@@ -301,6 +316,8 @@ void TFZhurnal::fillThemes()
         ThemeBox->addItem(row.value(1).toString(), table);
         StatThemeBox->addItem(row.value(1).toString(), table);
     }
+    ThemeBox->setCurrentIndex(std::max(0, ThemeBox->findData(journalTheme)));
+    StatThemeBox->setCurrentIndex(std::max(0, StatThemeBox->findData(statisticsTheme)));
 }
 
 JournalFilter TFZhurnal::currentFilter() const
@@ -323,6 +340,45 @@ void TFZhurnal::applyFilter()
     if (!m_model)
         return;
     runStep(this, [this] { m_model->setFilter(currentFilter()); });
+}
+
+void TFZhurnal::refresh()
+{
+    m_typing->stop();
+    if (!m_model)
+        return;
+    const QModelIndex current = JournalGrid->currentIndex();
+    const qint64 id = current.isValid() ? m_model->result(current.row()).id : 0;
+    const int column = current.column();
+    const int rowsRead = m_model->rowCount();
+    if (!runStep(this, [this] {
+            fillThemes();
+            m_model->setFilter(currentFilter());
+        }))
+        return;
+    if (id != 0)
+        selectResult(id, column, rowsRead);
+    showStatistics(StatThemeBox->currentData().toString());
+}
+
+// Pages are read on as far as they were before, not through the whole journal, to find the row.
+void TFZhurnal::selectResult(qint64 id, int column, int rowsRead)
+{
+    for (int row = 0;; ++row) {
+        if (row == m_model->rowCount()) {
+            if (row >= rowsRead || !m_model->canFetchMore({}))
+                return;
+            m_model->fetchMore({});
+            if (row == m_model->rowCount())
+                return;
+        }
+        if (m_model->result(row).id == id) {
+            const QModelIndex index = m_model->index(row, column);
+            JournalGrid->setCurrentIndex(index);
+            JournalGrid->scrollTo(index);
+            return;
+        }
+    }
 }
 
 void TFZhurnal::showTotals()
@@ -420,11 +476,23 @@ void TFZhurnal::showStatistics(const QString &table)
     if (!m_connection || table.isEmpty())
         return;
     QHash<QString, QString> texts;
+    bool complete = true;
     if (!runStep(this, [&] {
+            complete = questionCountersComplete(*m_connection);
+            if (!complete)
+                return;
             m_statistics = questionStatistics(*m_connection, table);
             texts = questionTextStarts(*m_connection, table, questionTextLength);
         }))
         return;
+    // Counters cut short by an interrupted counting would show too few tests, or none.
+    if (!complete)
+        StatEmptyLabel->setText(m_countersProblem.isEmpty()
+                                    ? QStringLiteral("Статистика вопросов недоступна: её счётчики могут быть неполны (их подсчёт был "
+                                                     "прерван). Закройте журнал и откройте его снова, чтобы программа их пересчитала.")
+                                    : m_countersProblem);
+    else
+        StatEmptyLabel->setText(QStringLiteral("По этой теме ещё нет завершённых тестов."));
     StatEmptyLabel->setVisible(m_statistics.isEmpty());
     StatGrid->setRowCount(int(m_statistics.size()));
     for (int row = 0; row < m_statistics.size(); ++row) {

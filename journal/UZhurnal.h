@@ -36,6 +36,9 @@ public:
     JournalModel *model() const { return m_model; }
 
     void applyFilter();                           // the filter controls to the table and the totals
+    // Reads the journal again with the same filters (tests recorded meanwhile by any seat), keeping
+    // the current row where it still is, and the statistics page's theme.
+    void refresh();
     TFOthtot *reprintProtocol(int row);           // the protocol of the row's test in the protocol window
     bool exportCsv(const QString &fileName);      // the filtered journal, all of its rows
     bool exportPdf(const QString &fileName);
@@ -63,6 +66,7 @@ private:
     void buildLayout();
     void FormCreate();
     void fillThemes();
+    void selectResult(qint64 id, int column, int rowsRead);
     void showTotals();
     void fitColumns();
     void refuse(const QString &reason);
@@ -73,5 +77,6 @@ private:
     JournalModel *m_model = nullptr;
     QTimer *m_typing;
     QString m_refusal;
+    QString m_countersProblem;  // why incomplete statistics counters could not be counted
     QList<QuestionStatistic> m_statistics;
 };

@@ -1,7 +1,8 @@
 // A classroom on a Firebird server this test starts on 127.0.0.1, set up by merovalix-classroom as a
 // training centre would: what the seat and editor accounts from the seat file may and may not do, a
 // test recorded by a seat and judged again by the server, "Допуск к базе данных" through the
-// editor's account, and a repeated set-up that changes nothing.
+// editor's account, statistics counters left incomplete counted by the editor and not by a seat, and a
+// repeated set-up that changes nothing.
 #include "admin/EditorAccount.h"
 #include "admin/Parol.h"
 #include "admin/PasswordHash.h"
@@ -12,9 +13,11 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
+#include "journal/QuestionCounters.h"
 #include "journal/ResultRecorder.h"
 #include "journal/TestResult.h"
 #include "support/FirebirdServer.h"
+#include "support/JournalResults.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 #include "testing/Grade.h"
@@ -202,13 +205,13 @@ private slots:
         QTest::addColumn<bool>("allowed");
         const QStringList seatReads = {"SELECT COUNT(*) FROM MEROVALIX1", "SELECT COUNT(*) FROM TARVO_T",
                                        "SELECT COUNT(*) FROM SOVET", "SELECT COUNT(*) FROM TTOKA",
-                                       "SELECT COUNT(*) FROM PARAMETRY_TESTIROVANIYA"};
+                                       "SELECT COUNT(*) FROM PARAMETRY_TESTIROVANIYA", "SELECT COUNT(*) FROM REZULTAT_SVOD_GOTOV"};
         for (const QString &sql : seatReads)
             QTest::newRow(qPrintable("seat: " + sql)) << "seat" << sql << true;
         const QStringList seatRefused = {
             "SELECT COUNT(*) FROM REZULTAT", "SELECT COUNT(*) FROM REZULTAT_OTV", "SELECT COUNT(*) FROM REZULTAT_SVOD",
             "UPDATE REZULTAT SET OCENKA = 'ОТЛИЧНО'", "DELETE FROM REZULTAT", "DELETE FROM REZULTAT_OTV",
-            "UPDATE REZULTAT_SVOD SET OTVETOV = OTVETOV + 100",
+            "UPDATE REZULTAT_SVOD SET OTVETOV = OTVETOV + 100", "DELETE FROM REZULTAT_SVOD_GOTOV",
             "INSERT INTO REZULTAT (FAMILIYA, OCENKA, STATUS) VALUES ('Подделкин', 'ОТЛИЧНО', 'Завершён')",
             "SELECT PSWRD FROM PSWRD", "UPDATE PSWRD SET PSWRD = 'x517093'",
             "UPDATE MEROVALIX1 SET OT1 = NULL", "DELETE FROM SOVET", "INSERT INTO TARVO_T (FAIL, TEMA) VALUES ('X', 'X')",
@@ -220,6 +223,7 @@ private slots:
                                            "SELECT PSWRD FROM PSWRD", "UPDATE MEROVALIX1 SET AUTOR = AUTOR",
                                            "UPDATE SOVET SET NOM = NOM", "UPDATE TTOKA SET N = N",
                                            "UPDATE PARAMETRY_TESTIROVANIYA SET ZNACHENIE = 1",
+                                           "UPDATE REZULTAT_SVOD_GOTOV SET PODSCHITANO = PODSCHITANO",
                                            "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('PROBA', 'Проба', '1')"};
         for (const QString &sql : editorAllowed)
             QTest::newRow(qPrintable("editor: " + sql)) << "editor" << sql << true;
@@ -295,6 +299,37 @@ private slots:
         Statement answers(*editor, QStringLiteral("SELECT PRAV FROM REZULTAT_OTV WHERE REZ_ID = ? ORDER BY NOM"));
         answers.execute({honest.id});
         QCOMPARE(answers.rows().size(), 3);
+    }
+
+    // Counters whose counting was cut short: the seat records all the same and leaves them, the editor
+    // counts them afresh.
+    void incompleteCountersAreCountedByTheEditorNotTheSeat()
+    {
+        {
+            const std::unique_ptr<Connection> admin = attach(m_location, administrator());
+            Statement(*admin, QStringLiteral("DELETE FROM REZULTAT_SVOD")).execute();
+            Statement(*admin, QStringLiteral("DELETE FROM ") + QuestionCountersMarkTable).execute();
+            admin->commit();
+        }
+        auto marked = [this] {
+            const std::unique_ptr<Connection> admin = attach(m_location, administrator());
+            return questionCountersComplete(*admin);
+        };
+        {
+            const std::unique_ptr<Connection> seat = attach(m_location, seatAccount());
+            ResultRecorder recorder(*seat);
+            recorder.prepare();
+            TestResult test = seatTest(1);
+            recorder.record(test);
+            QVERIFY(test.id > 0);
+        }
+        QVERIFY(!marked());
+        const std::unique_ptr<Connection> editor = attach(m_location, editorAccount());
+        QCOMPARE(ensureJournalTables(*editor), QString());
+        QVERIFY(marked());
+        const std::unique_ptr<Connection> admin = attach(m_location, administrator());
+        QCOMPARE(storedCounters(*admin), recomputedCounters(*admin));
+        QVERIFY(!storedCounters(*admin).isEmpty());
     }
 
     void forgedCountsAreRefused_data()

@@ -154,7 +154,7 @@ private slots:
                  "ORDER BY RDB$RELATION_NAME")))
             tables << row[0].toString();
         QCOMPARE(tables, QStringList({"MEROVALIX1", "MEROVALIX2", "PSWRD", "REZULTAT", "REZULTAT_OTV", "REZULTAT_OTV_VVOD",
-                                     "REZULTAT_SVOD", "REZULTAT_SVOD_TESTY", "SOVET", "TARVO_T", "TTOKA"}));
+                                     "REZULTAT_SVOD", "REZULTAT_SVOD_GOTOV", "REZULTAT_SVOD_TESTY", "SOVET", "TARVO_T", "TTOKA"}));
     }
 
     void columnTypes_data()
@@ -204,6 +204,7 @@ private slots:
                                        "REZULTAT_KLUCH_TESTA REZULTAT(KLUCH_TESTA) unique",
                                        "REZULTAT_NOVYE REZULTAT(NACHALO)", "REZULTAT_NOVYE REZULTAT(ID)",
                                        "REZULTAT_OTV_REZ REZULTAT_OTV(REZ_ID)", "REZULTAT_PK REZULTAT(ID) unique",
+                                       "REZULTAT_SVOD_GOTOV_PK REZULTAT_SVOD_GOTOV(ID) unique",
                                        "REZULTAT_SVOD_PK REZULTAT_SVOD(FAIL) unique",
                                        "REZULTAT_SVOD_PK REZULTAT_SVOD(DOLYA) unique",
                                        "REZULTAT_SVOD_PK REZULTAT_SVOD(KLUCH) unique",

@@ -1,7 +1,8 @@
 // The journal window through the main window on a real database: it opens only while editing is
 // unlocked and closes when editing is locked again; its filters, totals and order; a double click
-// reprints the protocol; the exports with the save dialog's overwrite question; the statistics page;
-// the refusal of a database that cannot get the journal's tables; F1.
+// reprints the protocol; the exports with the save dialog's overwrite question; the statistics page,
+// also over counters whose counting was cut short; F5 reading tests recorded elsewhere; the refusal of
+// a database that cannot get the journal's tables; F1.
 #include "admin/Parol.h"
 #include "app/UTarvo_IB.h"
 #include "app/WelcomePanel.h"
@@ -10,6 +11,7 @@
 #include "data/Statement.h"
 #include "journal/JournalModel.h"
 #include "journal/JournalSchema.h"
+#include "journal/QuestionCounters.h"
 #include "journal/ResultRecorder.h"
 #include "journal/UZhurnal.h"
 #include "support/JournalFixture.h"
@@ -164,6 +166,9 @@ private slots:
     void exportsAskBeforeOverwriting_data();
     void exportsAskBeforeOverwriting();
     void statisticsPageMarksTheKey();
+    void incompleteCountersAreCountedOrNamed_data();
+    void incompleteCountersAreCountedOrNamed();
+    void refreshReadsTestsRecordedElsewhere();
     void databaseWithoutTheTablesSaysWhy();
     void f1OpensItsHelpTopic();
 };
@@ -451,6 +456,96 @@ void JournalWindowTest::statisticsPageMarksTheKey()
     journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("TEMA2")));
     QCOMPARE(journal.StatGrid->rowCount(), 0);
     QVERIFY(journal.StatEmptyLabel->isVisible());
+}
+
+void JournalWindowTest::incompleteCountersAreCountedOrNamed_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("counted when the journal opens") << false;
+    QTest::newRow("a read-only file: named, not shown as empty") << true;
+}
+
+void JournalWindowTest::incompleteCountersAreCountedOrNamed()
+{
+    QFETCH(bool, readOnly);
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    recordThree(db.connection());
+    // As a counting cut short leaves them.
+    Statement(db.connection(), "DELETE FROM REZULTAT_SVOD").execute();
+    Statement(db.connection(), "DELETE FROM REZULTAT_SVOD_TESTY").execute();
+    Statement(db.connection(), "DELETE FROM " + QuestionCountersMarkTable).execute();
+    db.connection().commit();
+    db.connection().close();
+    if (readOnly) {
+        QProcess gfix;
+        gfix.start(QStringLiteral("gfix"), {"-mode", "read_only", "-user", "SYSDBA", "-password", "masterkey", db.path()});
+        QVERIFY(gfix.waitForFinished(30000));
+        QCOMPARE(gfix.exitCode(), 0);
+    }
+    programState().programDirectory = db.directory() + u'/';
+    TFZhurnal journal;
+    journal.show();
+    QCOMPARE(journal.refusal(), QString());
+    journal.Pages->setCurrentIndex(1);
+    journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("MEROVALIX1")));
+    if (readOnly) {
+        QCOMPARE(journal.StatGrid->rowCount(), 0);
+        QVERIFY(journal.StatEmptyLabel->isVisible());
+        QVERIFY2(journal.StatEmptyLabel->text().startsWith(QStringLiteral("Статистика вопросов недоступна")),
+                 qPrintable(journal.StatEmptyLabel->text()));
+        QVERIFY2(journal.StatEmptyLabel->text().contains(QStringLiteral("только для чтения")),
+                 qPrintable(journal.StatEmptyLabel->text()));
+    } else {
+        QCOMPARE(journal.StatGrid->rowCount(), 3);
+        QCOMPARE(journal.StatGrid->item(0, 2)->text(), QStringLiteral("2"));
+        QVERIFY(!journal.StatEmptyLabel->isVisible());
+    }
+}
+
+void JournalWindowTest::refreshReadsTestsRecordedElsewhere()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    recordThree(db.connection());
+    programState().programDirectory = db.directory() + u'/';
+    TFZhurnal journal;
+    journal.show();
+    QVERIFY(QTest::qWaitForWindowActive(&journal));
+    journal.ThemeBox->setCurrentIndex(journal.ThemeBox->findData(QStringLiteral("MEROVALIX1")));
+    QCOMPARE(surnames(journal), (QStringList{"Васильев", "Антонов"}));
+    journal.JournalGrid->setCurrentIndex(journal.model()->index(1, int(JournalColumn::Participant)));
+    journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("MEROVALIX1")));
+    QCOMPARE(journal.StatGrid->item(0, 2)->text(), QStringLiteral("2"));
+    QTRY_VERIFY(journal.TotalsLabel->text().startsWith(QStringLiteral("Тестов: 2 ")));
+
+    // Another seat records a test of each theme, and a theme is added.
+    {
+        const std::unique_ptr<Connection> seat = db.openConnection();
+        record(*seat, QStringLiteral("Григорьев"), QStringLiteral("MEROVALIX1"), monday.addDays(3), {"1", "2", "1"});
+        record(*seat, QStringLiteral("Дмитриев"), QStringLiteral("TEMA2"), monday.addDays(3), {"1", "1"});
+        Statement(*seat, "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('TEMA3', 'Третья тема', '')").execute();
+        seat->commit();
+    }
+    QTest::keyClick(&journal, Qt::Key_F5);
+    QCOMPARE(surnames(journal), (QStringList{"Григорьев", "Васильев", "Антонов"}));
+    QCOMPARE(journal.ThemeBox->currentData().toString(), QStringLiteral("MEROVALIX1"));
+    QCOMPARE(journal.JournalGrid->currentIndex().row(), 2);
+    QCOMPARE(journal.JournalGrid->currentIndex().column(), int(JournalColumn::Participant));
+    QTRY_VERIFY(journal.TotalsLabel->text().startsWith(QStringLiteral("Тестов: 3 ")));
+    QCOMPARE(journal.StatThemeBox->currentData().toString(), QStringLiteral("MEROVALIX1"));
+    QCOMPARE(journal.StatGrid->item(0, 2)->text(), QStringLiteral("3"));
+    QVERIFY(journal.ThemeBox->findData(QStringLiteral("TEMA3")) > 0);
+
+    // The row shown is gone: nothing is chosen in its place.
+    {
+        const std::unique_ptr<Connection> editor = db.openConnection();
+        Statement(*editor, "DELETE FROM REZULTAT WHERE FAMILIYA = 'Антонов'").execute();
+        editor->commit();
+    }
+    journal.findChild<QPushButton *>(QStringLiteral("RefreshButton"))->click();
+    QCOMPARE(surnames(journal), (QStringList{"Григорьев", "Васильев"}));
+    QVERIFY(!journal.JournalGrid->currentIndex().isValid());
 }
 
 void JournalWindowTest::databaseWithoutTheTablesSaysWhy()

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Identifier.h"
 #include "data/Statement.h"
+#include "journal/QuestionCounters.h"
 #include "journal/RecordingProcedure.h"
 #include "testing/ExamOptions.h"
 
@@ -10,7 +11,8 @@ namespace {
 
 const QStringList bankTables = {QStringLiteral("TARVO_T"), QStringLiteral("SOVET"), QStringLiteral("TTOKA")};
 const QStringList journalTables = {QStringLiteral("REZULTAT"), QStringLiteral("REZULTAT_OTV"),
-                                   QStringLiteral("REZULTAT_SVOD"), QStringLiteral("REZULTAT_SVOD_TESTY")};
+                                   QStringLiteral("REZULTAT_SVOD"), QStringLiteral("REZULTAT_SVOD_TESTY"),
+                                   QuestionCountersMarkTable};
 
 bool roleExists(Connection &connection, const QString &role)
 {
@@ -75,7 +77,8 @@ void grantClassroomRights(Connection &connection, const ClassroomRoles &roles)
     }
     ensureExamOptionsTable(connection);
     const QStringList themes = questionTablesOf(connection);
-    for (const QString &table : bankTables + themes + QStringList{ExamOptionsTable})
+    // The counters' mark, so that a seat's start-up sees them complete without trying to count them.
+    for (const QString &table : bankTables + themes + QStringList{ExamOptionsTable, QuestionCountersMarkTable})
         run(connection, QStringLiteral("GRANT SELECT ON %1 TO ROLE %2").arg(table, roles.seatRole));
     run(connection, QStringLiteral("GRANT INSERT ON %1 TO ROLE %2").arg(RecordingInputTable, roles.seatRole));
     run(connection, QStringLiteral("GRANT EXECUTE ON PROCEDURE %1 TO ROLE %2").arg(RecordingProcedure, roles.seatRole));

@@ -6,9 +6,10 @@
 class Connection;
 
 // The rights of a classroom's two server accounts, each given through a role of its own.
-// The seat reads the bank (question tables, catalogue, tips, current-transformer exercises) and
-// records the tests it takes through the recording procedure, and nothing else. The editor does what
-// the program's editing windows and the journal do, in this database only.
+// The seat reads the bank (question tables, catalogue, tips, current-transformer exercises), the
+// mark of complete statistics counters, and records the tests it takes through the recording
+// procedure, and nothing else. The editor does what the program's editing windows and the journal
+// do, in this database only.
 struct ClassroomRoles {
     QString seatRole;
     QString editorRole;

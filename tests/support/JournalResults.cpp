@@ -1,5 +1,6 @@
 #include "support/JournalResults.h"
 
+#include "data/Statement.h"
 #include "support/JournalFixture.h"
 
 #include <QTest>
@@ -45,4 +46,48 @@ TestResult makeResult(const QString &surname, const QStringList &marks, const QD
 void record(Connection &connection, TestResult result)
 {
     insertJournalTest(connection, result);
+}
+
+namespace {
+
+QStringList lines(Connection &connection, const QString &kind, const QString &sql)
+{
+    Statement select(connection, sql);
+    select.execute();
+    QStringList result;
+    for (const QVariantList &row : select.rows()) {
+        QStringList values{kind};
+        for (const QVariant &value : row)
+            values << value.toString().trimmed();
+        result << values.join(u'|');
+    }
+    return result;
+}
+
+} // namespace
+
+QStringList storedCounters(Connection &connection)
+{
+    QStringList result = lines(connection, QStringLiteral("answers"),
+                               QStringLiteral("SELECT FAIL, DOLYA, KLUCH, OTMETKI, PRAV, OTVETOV FROM REZULTAT_SVOD"))
+        + lines(connection, QStringLiteral("tests"), QStringLiteral("SELECT FAIL, DOLYA, TESTOV FROM REZULTAT_SVOD_TESTY"));
+    result.sort();
+    return result;
+}
+
+// A question is counted under its ID or, without one, "#" and its number.
+QStringList recomputedCounters(Connection &connection)
+{
+    const QString finished = QStringLiteral(" R.STATUS = '%1' AND R.DOLYA IS NOT NULL AND R.FAIL IS NOT NULL").arg(FinishedStatus);
+    QStringList result =
+        lines(connection, QStringLiteral("answers"),
+              QStringLiteral("SELECT R.FAIL, R.DOLYA, COALESCE(NULLIF(TRIM(O.VOPR_ID), ''), '#' || O.NOM),"
+                             " COALESCE(O.OTMETKI, ''), COALESCE(O.PRAV, 0), COUNT(*)"
+                             " FROM REZULTAT R JOIN REZULTAT_OTV O ON O.REZ_ID = R.ID WHERE")
+                  + finished + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5"))
+        + lines(connection, QStringLiteral("tests"),
+                QStringLiteral("SELECT R.FAIL, R.DOLYA, COUNT(*) FROM REZULTAT R WHERE") + finished
+                    + QStringLiteral(" GROUP BY 1, 2"));
+    result.sort();
+    return result;
 }

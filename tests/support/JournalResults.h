@@ -20,3 +20,8 @@ TestResult makeResult(const QString &surname, const QStringList &marks, const QD
 
 // Writes the test into the journal as a seat does.
 void record(Connection &connection, TestResult result);
+
+// The question counters (REZULTAT_SVOD, REZULTAT_SVOD_TESTY) as stored, and as counted afresh from
+// the finished tests and their answers: a sorted line per counter row, for comparing whole tables.
+QStringList storedCounters(Connection &connection);
+QStringList recomputedCounters(Connection &connection);
