@@ -3,6 +3,7 @@
 #include "app/QuestionArea.h"
 
 #include "admin/Parol.h"
+#include "admin/QuestionNumbering.h"
 #include "admin/ThemeCatalogue.h"
 #include "admin/UNevTable.h"
 #include "admin/USovet.h"
@@ -898,17 +899,7 @@ void TFTarvoIB::afterInsert()
 void TFTarvoIB::afterDelete()
 {
     runStep(this, [this] {
-        const int numberColumn = m_questions->fieldIndex(QStringLiteral("NOM"));
-        m_questions->first();
-        for (int row = 0, counter = 1, rows = m_questions->recordCount(); row < rows; ++row, ++counter) {
-            const QString stored = m_questions->data(m_questions->index(row, numberColumn)).toString();
-            if (integerFromText(stored) == counter)
-                continue;
-            m_questions->moveTo(row);
-            m_questions->edit();
-            m_questions->setValue(QStringLiteral("NOM"), QString::number(counter));
-            m_questions->post();
-        }
+        renumberQuestions(*m_questions);
         countStep();
         m_questions->first();
     });
