@@ -166,7 +166,7 @@ QString deleteCurrentTheme(Connection &connection, Dataset &catalogue, Dataset *
     } catch (const DatabaseError &refusal) {
         return refusal.message();
     }
-    if (table == QLatin1String("MEROVALIX1"))
+    if (table == DefaultQuestionTable)
         return QStringLiteral("Таблицу %1 удалить нельзя: это основная тема вопросов программы.").arg(table);
     const bool shown = table == programState().currentQuestionTable.toUpper()
         || (questionView && table == questionView->tableName().toUpper());
@@ -228,7 +228,7 @@ QStringList dropUnlistedQuestionTables(Connection &connection, const QString &sh
     QStringList dropped;
     for (const QVariantList &row : unlisted.rows()) {
         const QString name = row.at(0).toString();
-        if (!isPlainIdentifier(name) || name == QLatin1String("MEROVALIX1")
+        if (!isPlainIdentifier(name) || name == DefaultQuestionTable
             || name == shownTable.trimmed().toUpper() || tableKind(connection, name) != TableKind::QuestionTable)
             continue;
         try {

@@ -8,7 +8,7 @@
 #include "widgets/ErrorBox.h"
 #include "widgets/FormStyle.h"
 #include "widgets/HelpViewer.h"
-#include "widgets/UpperCaseEntry.h"
+#include "widgets/NewThemeFields.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -79,12 +79,12 @@ void TFNevTable::buildLayout()
     m_tableName = new QLineEdit(themes);
     m_tableName->setObjectName(QStringLiteral("Edit1"));
     m_tableName->setGeometry(144, 19, 170, 23);
-    upperCaseAsTyped(m_tableName);
     auto *titleLabel = new QLabel(QStringLiteral("Тема вопросов:"), themes);
     titleLabel->setGeometry(10, 46, 200, 20);
     m_title = new QLineEdit(themes);
     m_title->setObjectName(QStringLiteral("Edit2"));
     m_title->setGeometry(10, 66, 548, 23);
+    setUpNewThemeFields(m_tableName, m_title);
 
     m_grid = new QTableView(themes);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));

@@ -3,6 +3,7 @@
 #include "app/QuestionArea.h"
 
 #include "admin/Parol.h"
+#include "admin/QuestionNumbering.h"
 #include "admin/ThemeCatalogue.h"
 #include "admin/UNevTable.h"
 #include "admin/USovet.h"
@@ -21,9 +22,11 @@
 #include "data/MainDatabase.h"
 #include "data/OwnConnection.h"
 #include "data/ProgramState.h"
+#include "data/Schema.h"
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "phasing/UFasa.h"
+#include "testing/AnswerSheet.h"
 #include "testing/ProtocolText.h"
 #include "testing/TestRecord.h"
 #include "testing/TestRun.h"
@@ -70,9 +73,6 @@ const QColor aqua(0, 255, 255);
 // Dark enough to read on aqua and white, yet plainly not the navy of enabled text.
 const QColor disabledAnswerText(80, 80, 80);
 
-const QString defaultTable = QStringLiteral("MEROVALIX1");
-const QString defaultTheme = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
-const QString rightAnswer = QStringLiteral("Правильный ответ");
 
 QFont captionFont(int pixels)
 {
@@ -256,7 +256,7 @@ void TFTarvoIB::buildLayout()
         // The blank item stores an empty value, so that a blank mark can never make a question
         // impossible to answer right.
         picker->addChoice(QString(blanks[i], u' '), QString());
-        picker->addChoice(rightAnswer, rightAnswer);
+        picker->addChoice(rightAnswerMark, rightAnswerMark);
         marks->addWidget(picker);
         correctnessPickers[i] = picker;
     }
@@ -439,11 +439,11 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     modeCaption->setText(QStringLiteral("Обучение"));
     state.workMode = WorkMode::Start;
     state.startDate = protocolDate(QDate::currentDate());
-    state.currentQuestionTable = defaultTable;
+    state.currentQuestionTable = DefaultQuestionTable;
     if (connected && runStep(this, [this] { countStep(); }) && runStep(this, [this] { fillThemeList(); })) {
         const QSignalBlocker blocker(themeList);
-        themeList->setEditText(defaultTheme);
-        state.currentThemeTitle = defaultTheme;
+        themeList->setEditText(DefaultThemeTitle);
+        state.currentThemeTitle = DefaultThemeTitle;
     }
     if (attached.failure)
         return;
@@ -474,7 +474,7 @@ void TFTarvoIB::openMainConnection(const std::exception_ptr &attachFailure)
 {
     if (attachFailure)
         std::rethrow_exception(attachFailure);
-    m_db->openViews(defaultTable);
+    m_db->openViews(DefaultQuestionTable);
 }
 
 void TFTarvoIB::takeEngineKeeper(MainConnectionsAhead::Keeper keeper)
@@ -898,17 +898,7 @@ void TFTarvoIB::afterInsert()
 void TFTarvoIB::afterDelete()
 {
     runStep(this, [this] {
-        const int numberColumn = m_questions->fieldIndex(QStringLiteral("NOM"));
-        m_questions->first();
-        for (int row = 0, counter = 1, rows = m_questions->recordCount(); row < rows; ++row, ++counter) {
-            const QString stored = m_questions->data(m_questions->index(row, numberColumn)).toString();
-            if (integerFromText(stored) == counter)
-                continue;
-            m_questions->moveTo(row);
-            m_questions->edit();
-            m_questions->setValue(QStringLiteral("NOM"), QString::number(counter));
-            m_questions->post();
-        }
+        renumberQuestions(*m_questions);
         countStep();
         m_questions->first();
     });

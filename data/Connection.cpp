@@ -18,6 +18,7 @@ struct Connection::Private {
     IAttachment *attachment = nullptr;
     ITransaction *transaction = nullptr;
     QList<Dataset *> datasets;
+    bool createdWithoutForcedWrites = false;
 };
 
 namespace {
@@ -41,8 +42,10 @@ QByteArray physicalLocation(const QString &location)
     return QFileInfo(location).absoluteFilePath().toUtf8();
 }
 
+enum class AttachPurpose { Open, Create, TurnOnForcedWrites };
+
 QByteArray dpb(IUtil *util, const QString &location, const QString &user, const QString &password,
-               const QString &role, bool forCreate)
+               const QString &role, AttachPurpose purpose)
 {
     fb::Status status;
     IXpbBuilder *builder = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
@@ -59,10 +62,14 @@ QByteArray dpb(IUtil *util, const QString &location, const QString &user, const 
     // opens the file in this process.
     builder->insertString(&status, isc_dpb_config,
                           isServerLocation(location) ? "Providers=Remote" : "Providers=Engine12");
-    if (forCreate) {
+    if (purpose == AttachPurpose::Create) {
         builder->insertInt(&status, isc_dpb_page_size, 8192);
         builder->insertString(&status, isc_dpb_set_db_charset, "WIN1251");
+        // Written page by page in sync, building a database takes several times as long.
+        builder->insertInt(&status, isc_dpb_force_write, 0);
     }
+    if (purpose == AttachPurpose::TurnOnForcedWrites)
+        builder->insertInt(&status, isc_dpb_force_write, 1);
     const QByteArray bytes(reinterpret_cast<const char *>(builder->getBuffer(&status)),
                            qsizetype(builder->getBufferLength(&status)));
     builder->dispose();
@@ -86,12 +93,13 @@ DatabaseError notConnected()
 
 // Attaches to the database or creates it; the dispatcher is released either way.
 IAttachment *attachOrCreate(const QString &location, const QString &user, const QString &password,
-                            const QString &role, bool create)
+                            const QString &role, AttachPurpose purpose)
 {
     IAttachment *attachment = nullptr;
+    const bool create = purpose == AttachPurpose::Create;
     fb::guarded([&] {
         fb::Status status;
-        const QByteArray parameters = dpb(fb::util(), location, user, password, role, create);
+        const QByteArray parameters = dpb(fb::util(), location, user, password, role, purpose);
         const QByteArray path = physicalLocation(location);
         const auto length = unsigned(parameters.size());
         const auto *bytes = reinterpret_cast<const unsigned char *>(parameters.constData());
@@ -106,6 +114,22 @@ IAttachment *attachOrCreate(const QString &location, const QString &user, const 
         provider->release();
     });
     return attachment;
+}
+
+// An attachment that is only made to be ended: a trial, or a setting given with the attachment.
+void attachAndDetach(const QString &location, const QString &user, const QString &password, const QString &role,
+                     AttachPurpose purpose)
+{
+    IAttachment *attachment = attachOrCreate(location, user, password, role, purpose);
+    fb::guarded([&] {
+        fb::Status status;
+        try {
+            attachment->detach(&status);
+        } catch (...) {
+            attachment->release();
+            throw;
+        }
+    });
 }
 
 } // namespace
@@ -147,7 +171,7 @@ void Connection::open()
         return;
     if (m_database.isEmpty())
         throw DatabaseError(QStringLiteral("Не указано расположение базы данных."));
-    d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, false);
+    d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, AttachPurpose::Open);
 }
 
 void Connection::create()
@@ -156,7 +180,8 @@ void Connection::create()
         throw DatabaseError(QStringLiteral("Соединение уже открыто; новую базу данных создать нельзя."));
     if (m_database.isEmpty())
         throw DatabaseError(QStringLiteral("Не указано расположение базы данных."));
-    d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, true);
+    d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, AttachPurpose::Create);
+    d->createdWithoutForcedWrites = true;
 }
 
 void Connection::close()
@@ -196,6 +221,11 @@ void Connection::close()
     }
     if (failure)
         throw *failure;
+    if (d->createdWithoutForcedWrites) {
+        // The file is handed over as safe as one made with forced writes from the start.
+        d->createdWithoutForcedWrites = false;
+        attachAndDetach(m_database, m_user, m_password, m_role, AttachPurpose::TurnOnForcedWrites);
+    }
 }
 
 bool Connection::isOpen() const
@@ -328,7 +358,7 @@ void Connection::reattach()
         }
         d->attachment = nullptr;
     }
-    d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, false);
+    d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, AttachPurpose::Open);
     for (Dataset *dataset : std::as_const(reopen))
         dataset->reopenKeepingPlace();
     emit reattached();
@@ -338,16 +368,7 @@ std::function<bool()> Connection::attachingTrial() const
 {
     return [location = m_database, user = m_user, password = m_password, role = m_role] {
         try {
-            IAttachment *trial = attachOrCreate(location, user, password, role, false);
-            fb::guarded([&] {
-                fb::Status status;
-                try {
-                    trial->detach(&status);
-                } catch (...) {
-                    trial->release();
-                    throw;
-                }
-            });
+            attachAndDetach(location, user, password, role, AttachPurpose::Open);
             return true;
         } catch (const DatabaseError &) {
             return false;

@@ -37,7 +37,9 @@ public:
     void setCommitWhenLastDatasetCloses(bool on) { m_commitOnLastClose = on; }
 
     void open();           // throws DatabaseError
-    void create();         // creates the database file (page size 8192, default character set WIN1251) and stays attached
+    // Creates the database file (page size 8192, default character set WIN1251) and stays attached.
+    // It is built with forced writes off; close() turns them on.
+    void create();
     void close();          // closes every dataset, commits, detaches
     bool isOpen() const;
 

@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/FirebirdQuery.h"
 #include "data/Identifier.h"
+#include "data/Savepoint.h"
 #include "data/Statement.h"
 #include "data/Windows1251.h"
 
@@ -838,12 +839,13 @@ void Dataset::post()
     if (d->state == State::Edit) {
         if (!columns.isEmpty()) {
             // The row is locked and compared with what editing started from, so that nothing
-            // another seat wrote meanwhile is overwritten unseen.
+            // another seat wrote meanwhile is overwritten unseen. A refused post releases the lock.
+            Savepoint lock(connection);
             const QVariantList image = readRow(key, true);
             QVariantList fresh;
             const RowState found = compareRow(image, d->originalImage, d->original, fresh);
             if (found != RowState::Same) {
-                connection.commitChange();  // releases the lock
+                lock.rollBack();
                 refuseStaleRow(found, fresh, image, QStringLiteral("ваши изменения не записаны."));
             }
             QStringList assignments;
@@ -856,6 +858,7 @@ void Dataset::post()
             Statement(connection, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
                                       + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE RDB$DB_KEY = ?"))
                 .execute(parameters);
+            lock.keep();
         }
     } else {
         QStringList names, marks;
@@ -947,17 +950,20 @@ void Dataset::remove()
         cancel();
     const int at = d->current;
     const QByteArray key = d->rows.at(at).key;
-    // A row another seat changed since it was shown is not deleted unseen.
+    // A row another seat changed since it was shown is not deleted unseen. A refused delete
+    // releases the lock.
+    Savepoint lock(m_connection);
     const QVariantList image = readRow(key, true);
     QVariantList fresh;
     const RowState found = compareRow(image, shownImage(), shownValues(), fresh);
     if (found != RowState::Same) {
-        m_connection.commitChange();
+        lock.rollBack();
         refuseStaleRow(found, fresh, image, QStringLiteral("она не удалена."));
     }
     Statement(m_connection, QStringLiteral("DELETE FROM ") + quotedTableName(d->tableName)
                                 + QStringLiteral(" WHERE RDB$DB_KEY = ?"))
         .execute({key});
+    lock.keep();
     m_connection.commitChange();
     takeOutRow(at, key);
     emit afterDelete();

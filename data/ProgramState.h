@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/DataLocation.h"
+#include "data/Schema.h"
 
 enum class WorkMode { Start, View, Learning, Testing };
 
@@ -12,8 +13,8 @@ enum class WorkMode { Start, View, Learning, Testing };
 struct ProgramState {
     QString programDirectory;  // with a trailing separator
     DataLocation dataLocation;  // set by start-up; empty: settings and database beside the program directory
-    QString currentQuestionTable = QStringLiteral("MEROVALIX1");
-    QString currentThemeTitle = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
+    QString currentQuestionTable = DefaultQuestionTable;
+    QString currentThemeTitle = DefaultThemeTitle;
     qint32 questionCount = 0;
     WorkMode workMode = WorkMode::Start;
     bool editingUnlocked = false;

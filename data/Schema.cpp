@@ -40,7 +40,7 @@ QStringList schemaStatements()
         questionTableCreateStatement(DefaultQuestionTable),
         QStringLiteral("CREATE INDEX MEROVALIX1_IDX1 ON MEROVALIX1 (ID)"),
         QStringLiteral("CREATE INDEX MEROVALIX1_IDX2 ON MEROVALIX1 (NOM)"),
-        QStringLiteral("CREATE TABLE TARVO_T (FAIL VARCHAR(16), TEMA VARCHAR(64), ID VARCHAR(16))"),
+        QStringLiteral("CREATE TABLE TARVO_T (FAIL VARCHAR(16), TEMA VARCHAR(%1), ID VARCHAR(16))").arg(ThemeTitleWidth),
         QStringLiteral("CREATE UNIQUE INDEX FAIL ON TARVO_T (FAIL)"),
         QStringLiteral("CREATE INDEX TEMA ON TARVO_T (TEMA)"),
         QStringLiteral("CREATE TABLE SOVET (NOM INTEGER, TEKST BLOB SUB_TYPE 0 SEGMENT SIZE 80)"),

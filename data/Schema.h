@@ -8,6 +8,8 @@ class Connection;
 // The default question table and its theme.
 inline const QString DefaultQuestionTable = QStringLiteral("MEROVALIX1");
 inline const QString DefaultThemeTitle = QStringLiteral("Релейная защита и автоматика (Простые устройства)");
+// The longest theme title the catalogue (TARVO_T.TEMA) holds.
+inline constexpr int ThemeTitleWidth = 64;
 
 // The statement that creates a question table: fifteen lines joined by "\n". The name is checked
 // (plain identifier) and upper-cased first.

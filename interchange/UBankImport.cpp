@@ -1,11 +1,12 @@
 #include "interchange/UBankImport.h"
 
 #include "admin/ThemeCatalogue.h"
+#include "data/Schema.h"
 #include "interchange/MoodleReader.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FormStyle.h"
 #include "widgets/HelpViewer.h"
-#include "widgets/UpperCaseEntry.h"
+#include "widgets/NewThemeFields.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,13 +43,12 @@ TFBankImport::TFBankImport(const QString &filePath, const QString &currentTable,
     TableEdit = new QLineEdit(group);
     TableEdit->setObjectName(QStringLiteral("TableEdit"));
     TableEdit->setGeometry(164, 47, 170, 23);
-    upperCaseAsTyped(TableEdit);
     auto *titleLabel = new QLabel(QStringLiteral("Тема вопросов:"), group);
     titleLabel->setGeometry(30, 74, 200, 20);
     TitleEdit = new QLineEdit(group);
     TitleEdit->setObjectName(QStringLiteral("TitleEdit"));
     TitleEdit->setGeometry(30, 94, 504, 23);
-    TitleEdit->setMaxLength(64);
+    setUpNewThemeFields(TableEdit, TitleEdit);
     AppendRadio = new QRadioButton(QStringLiteral("В конец текущей темы: «%1»").arg(currentTitle), group);
     AppendRadio->setObjectName(QStringLiteral("AppendRadio"));
     AppendRadio->setGeometry(10, 128, 524, 22);
@@ -85,7 +85,7 @@ TFBankImport::TFBankImport(const QString &filePath, const QString &currentTable,
     QString proposed = MoodleReader::titleOfCategoryPath(lastCategoryPathOfFile(filePath));
     if (proposed.isEmpty())
         proposed = QFileInfo(filePath).completeBaseName();
-    TitleEdit->setText(proposed.left(64));
+    TitleEdit->setText(proposed.left(ThemeTitleWidth));
     NewThemeRadio->setChecked(true);
     followChoice();
     centreOnScreen(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "phasing/PhasingFields.h"
+
 #include <QHash>
 #include <QWidget>
 #include <array>
@@ -84,8 +86,9 @@ private:
     QWidget *analysisPage(const char *name, const QString &title);
     QLineEdit *numberEdit(QWidget *parent, const char *name, const QString &text, int x, int y, int width = 49);
     DrawSurface *picturePanel(QWidget *page, const char *name, int x, int y, int surfaceWidth = 408, int surfaceLeft = 2);
-    QWidget *currentGroup(QWidget *page, int y, const std::array<const char *, 6> &names, const char *checkBoxName);
-    QWidget *voltageGroup(QWidget *page, int y, const std::array<const char *, 6> &names);
+    // The three phases' current fields and the polarity box under them, which it returns.
+    QCheckBox *currentGroup(QWidget *page, int y, const PhaseFieldNames &names, const char *checkBoxName);
+    void voltageGroup(QWidget *page, int y, const PhaseFieldNames &names);
     QCheckBox *polarityBox(QWidget *parent, const char *name, int x, int y);
     QWidget *relayAngleGroup(QWidget *page, QWidget *angleField);
     void addVerdictText(DrawSurface *picture);

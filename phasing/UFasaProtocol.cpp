@@ -2,13 +2,13 @@
 #include "phasing/UFasa.h"
 
 #include "phasing/DrawSurface.h"
+#include "phasing/PhasingFields.h"
 #include "phasing/PhasingProtocol.h"
 #include "phasing/ProtocolForm.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/RadioGroup.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -16,30 +16,10 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 
 namespace {
-
-QString text(const QWidget *window, const char *name)
-{
-    if (const auto *edit = window->findChild<QLineEdit *>(QLatin1String(name)))
-        return edit->text();
-    return window->findChild<QComboBox *>(QLatin1String(name))->currentText();
-}
-
-bool ticked(const QWidget *window, const char *name)
-{
-    return window->findChild<QCheckBox *>(QLatin1String(name))->isChecked();
-}
-
-QString chosenText(const QWidget *window, const char *name)
-{
-    const auto *group = window->findChild<RadioGroup *>(QLatin1String(name));
-    const int item = group->itemIndex();
-    return item >= 0 ? group->item(item)->text().simplified() : QString();
-}
 
 QString angleLine(const QString &angle)
 {
@@ -74,58 +54,49 @@ PhasingProtocol TFFasa::phasingProtocol() const
     if (const auto *title = page->findChild<QLabel *>(page->objectName() + QStringLiteral("Title")))
         protocol.pageTitle = title->text().simplified();
 
-    const auto currents = [&](std::array<const char *, 6> names) {
-        const QString quantities[3] = {QStringLiteral("Ток фазы А, А"), QStringLiteral("Ток фазы В, А"),
-                                       QStringLiteral("Ток фазы С, А")};
+    // The measured values as the page's fields hold them, voltages before currents.
+    const auto measured = [&](const AnalysisPageFields &fields) {
+        const QString voltages[3] = {QStringLiteral("Напряжение фазы А, В"), QStringLiteral("Напряжение фазы В, В"),
+                                     QStringLiteral("Напряжение фазы С, В")};
+        const QString currents[3] = {QStringLiteral("Ток фазы А, А"), QStringLiteral("Ток фазы В, А"),
+                                     QStringLiteral("Ток фазы С, А")};
+        for (int i = 0; i < 3 && fields.voltages[0]; ++i)
+            protocol.inputs.append({voltages[i], fieldText(this, fields.voltages[2 * i]),
+                                    fieldText(this, fields.voltages[2 * i + 1])});
         for (int i = 0; i < 3; ++i)
-            protocol.inputs.append({quantities[i], text(this, names[2 * i]), text(this, names[2 * i + 1])});
-    };
-    const auto voltages = [&](std::array<const char *, 6> names) {
-        const QString quantities[3] = {QStringLiteral("Напряжение фазы А, В"), QStringLiteral("Напряжение фазы В, В"),
-                                       QStringLiteral("Напряжение фазы С, В")};
-        for (int i = 0; i < 3; ++i)
-            protocol.inputs.append({quantities[i], text(this, names[2 * i]), text(this, names[2 * i + 1])});
-    };
-    const auto polarity = [&](const char *box) {
-        if (ticked(this, box))
+            protocol.inputs.append({currents[i], fieldText(this, fields.currents[2 * i]),
+                                    fieldText(this, fields.currents[2 * i + 1])});
+        if (ticked(this, fields.polarityReversed))
             protocol.setup << QStringLiteral("Полярность трансформаторов тока изменена (к углам токов прибавлено 180°)");
     };
 
     if (page == TabSheet11) {
         protocol.setup << QStringLiteral("Реле направления мощности нулевой последовательности")
                        << QStringLiteral("Схема соединения ТН: %1, особая фаза %2").arg(Edit76->text(), Edit77->text())
-                       << angleLine(text(this, "Edit73"));
-        currents({"Edit66", "Edit68", "Edit69", "Edit70", "Edit71", "Edit72"});
-        polarity("CheckBox2");
+                       << angleLine(fieldText(this, PhasingFields::ZeroSequence.sensitivityAngle));
+        measured(PhasingFields::ZeroSequence);
     } else if (page == TabSheet12) {
         const QString type = ComboBox15->currentText().trimmed();
         protocol.setup << QStringLiteral("Тип реле направления мощности: %1").arg(type.isEmpty() ? QStringLiteral("не указан") : type)
                        << QStringLiteral("Схема включения: %1").arg(chosenText(this, "RadioGroup11"))
                        << QStringLiteral("Фазируемое реле: %1").arg(chosenText(this, "RadioGroup12"))
-                       << angleLine(Edit78->text());
-        currents({"Edit81", "Edit82", "Edit83", "Edit84", "Edit85", "Edit86"});
-        polarity("CheckBox4");
+                       << angleLine(fieldText(this, PhasingFields::Overcurrent.sensitivityAngle));
+        measured(PhasingFields::Overcurrent);
     } else if (page == TabSheet13) {
         protocol.setup << QStringLiteral("Панель дистанционной защиты ЭПЗ-1636, реле сопротивления РСав")
                        << QStringLiteral("Подается на РСав только фаза подпитки: %1").arg(chosenText(this, "RadioGroup13"))
-                       << angleLine(text(this, "ComboBox16"));
-        voltages({"Edit90", "Edit91", "Edit92", "Edit93", "Edit94", "Edit95"});
-        currents({"Edit96", "Edit97", "Edit98", "Edit99", "Edit100", "Edit101"});
-        polarity("CheckBox6");
+                       << angleLine(fieldText(this, PhasingFields::Epz.sensitivityAngle));
+        measured(PhasingFields::Epz);
     } else if (page == TabSheet14) {
         const QString panel = RadioGroup15->itemIndex() == 4 ? QStringLiteral("ШЭ-2607") : QStringLiteral("ШДЭ-2801");
         protocol.setup << QStringLiteral("Панель дистанционной защиты %1, реле сопротивления РСав").arg(panel)
                        << QStringLiteral("Подается на РСав пониженное напряжение: %1").arg(chosenText(this, "RadioGroup14"))
-                       << angleLine(text(this, "Edit109"));
-        voltages({"Edit103", "Edit104", "Edit105", "Edit106", "Edit107", "Edit108"});
-        currents({"Edit115", "Edit116", "Edit117", "Edit118", "Edit119", "Edit120"});
-        polarity("CheckBox7");
+                       << angleLine(fieldText(this, PhasingFields::She.sensitivityAngle));
+        measured(PhasingFields::She);
     } else if (page == TabSheet15) {
         protocol.setup << QStringLiteral("Реле мощности обратной последовательности, метод однофазного КЗ на фазе А")
-                       << angleLine(text(this, "Edit112"));
-        voltages({"Edit113", "Edit114", "Edit121", "Edit122", "Edit123", "Edit124"});
-        currents({"Edit125", "Edit126", "Edit127", "Edit128", "Edit129", "Edit130"});
-        polarity("CheckBox8");
+                       << angleLine(fieldText(this, PhasingFields::Rmop.sensitivityAngle));
+        measured(PhasingFields::Rmop);
     }
     return protocol;
 }

@@ -198,6 +198,12 @@ private slots:
         m_server.reset();
     }
 
+    void databaseIsHandedOverWithForcedWrites()
+    {
+        const std::unique_ptr<Connection> admin = attach(m_location, administrator());
+        QCOMPARE(Statement(*admin, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).scalar().toInt(), 1);
+    }
+
     void rightsOfEachAccount_data()
     {
         QTest::addColumn<QString>("account");

@@ -107,6 +107,25 @@ private slots:
         QCOMPARE(countRows(db.connection(), "MEROVALIX1").value, 3);
     }
 
+    void newDatabaseGetsForcedWritesWhenClosed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Connection connection;
+        connection.setDatabase(dir.filePath("NEW.GDB"));
+        connection.setAccount("SYSDBA", "masterkey");
+        const QString forcedWrites = QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+        connection.create();
+        QCOMPARE(Statement(connection, forcedWrites).scalar().toInt(), 0);
+        connection.close();
+        connection.open();
+        QCOMPARE(Statement(connection, forcedWrites).scalar().toInt(), 1);
+        connection.close();
+        // Opening a database never touches the setting.
+        connection.open();
+        QCOMPARE(Statement(connection, forcedWrites).scalar().toInt(), 1);
+    }
+
     void workWithoutConnectionIsRefused()
     {
         Connection connection;

@@ -221,6 +221,11 @@ private slots:
                  QStringLiteral("WIN1251"));
     }
 
+    void forcedWritesAreOn()
+    {
+        QCOMPARE(select(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).value(0).value(0).toInt(), 1);
+    }
+
     void catalogueNamesEveryTheme()
     {
         const auto rows = select(QStringLiteral("SELECT FAIL, TEMA, ID FROM TARVO_T ORDER BY FAIL"));

@@ -2,6 +2,7 @@
 #include "phasing/DrawSurface.h"
 #include "phasing/DrawingState.h"
 #include "phasing/NumberKeyFilter.h"
+#include "phasing/PhasingFields.h"
 #include "phasing/UFasa.h"
 #include "widgets/HelpViewer.h"
 #include "support/MessageBoxAnswerer.h"
@@ -42,6 +43,9 @@ private slots:
     void overcurrentSchemeTicksPolarity();
     void relayTypeFillsAngle_data();
     void relayTypeFillsAngle();
+    void everyNamedInputIsOnItsPage_data();
+    void everyNamedInputIsOnItsPage();
+    void missingInputReadsAsEmpty();
     void closingDeletesWindow();
     void everyControlStaysOnTheWindow();
     void mainMenuOpensAnotherWorkbenchEachTime();
@@ -191,6 +195,53 @@ void TestPhasingWindow::selectorShowsPage()
         QCOMPARE(child<QLabel>(qPrintable(page + "Title"))->text(), title);
     if (!surface.isEmpty())
         QCOMPARE(child<DrawSurface>(qPrintable(surface))->parentWidget()->parentWidget(), pages->currentWidget());
+}
+
+// The names the analyses and the protocol read are the names the pages were built with: each
+// names one input of the right kind on its own page.
+void TestPhasingWindow::everyNamedInputIsOnItsPage_data()
+{
+    QTest::addColumn<int>("pageIndex");  // in the list below
+    QTest::addColumn<QString>("page");
+    QTest::newRow("ТЗНП") << 0 << "TabSheet11";
+    QTest::newRow("МТЗ") << 1 << "TabSheet12";
+    QTest::newRow("ЭПЗ-1636") << 2 << "TabSheet13";
+    QTest::newRow("ШДЭ-2801") << 3 << "TabSheet14";
+    QTest::newRow("РМОП") << 4 << "TabSheet15";
+}
+
+void TestPhasingWindow::everyNamedInputIsOnItsPage()
+{
+    QFETCH(int, pageIndex);
+    QFETCH(QString, page);
+    const AnalysisPageFields *const pages[] = {&PhasingFields::ZeroSequence, &PhasingFields::Overcurrent,
+                                               &PhasingFields::Epz, &PhasingFields::She, &PhasingFields::Rmop};
+    const AnalysisPageFields &fields = *pages[pageIndex];
+    QWidget *pageWidget = child<QWidget>(qPrintable(page));
+    const auto onPage = [&](const char *name) {
+        const QList<QWidget *> found = window->findChildren<QWidget *>(QLatin1String(name));
+        return found.size() == 1 && pageWidget->isAncestorOf(found.first()) ? found.first() : nullptr;
+    };
+    for (const PhaseFieldNames *phases : {&fields.voltages, &fields.currents}) {
+        for (const char *name : *phases) {
+            if (name)
+                QVERIFY2(qobject_cast<QLineEdit *>(onPage(name)), name);
+        }
+    }
+    QVERIFY2(qobject_cast<QCheckBox *>(onPage(fields.polarityReversed)), fields.polarityReversed);
+    QWidget *angle = onPage(fields.sensitivityAngle);
+    QVERIFY2(qobject_cast<QLineEdit *>(angle) || qobject_cast<QComboBox *>(angle), fields.sensitivityAngle);
+    QVERIFY(!fieldText(window, fields.sensitivityAngle).isEmpty());
+}
+
+void TestPhasingWindow::missingInputReadsAsEmpty()
+{
+    QTest::ignoreMessage(QtCriticalMsg, "The phasing form has no input Edit999");
+    QCOMPARE(fieldText(window, "Edit999"), QString());
+    QTest::ignoreMessage(QtCriticalMsg, "The phasing form has no input CheckBox99");
+    QVERIFY(!ticked(window, "CheckBox99"));
+    QTest::ignoreMessage(QtCriticalMsg, "The phasing form has no input RadioGroup99");
+    QCOMPARE(chosenItem(window, "RadioGroup99"), -1);
 }
 
 void TestPhasingWindow::schemeButtonRedrawsAndHandsOver_data()

@@ -400,6 +400,18 @@ private slots:
         QCOMPARE(name->cursorPosition(), 2);
     }
 
+    // The title is cut where the catalogue would cut it, visibly, while it is typed.
+    void titleTakesWhatTheCatalogueHolds()
+    {
+        TestDatabase db;
+        MainObjects main(db);
+        TFNevTable window(main.connection, main.catalogue, &main.questions);
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *title = window.findChild<QLineEdit *>(QStringLiteral("Edit2"));
+        QTest::keyClicks(title, QString(70, u'x'));
+        QCOMPARE(title->text(), QString(64, u'x'));
+    }
+
     void buttonsFollowEditingUnlocked_data()
     {
         QTest::addColumn<bool>("unlocked");

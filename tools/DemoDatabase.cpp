@@ -9,6 +9,7 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
+#include "testing/AnswerSheet.h"
 #include "tools/CtExercises.h"
 #include "tools/DemoQuestions.h"
 #include "tools/DemoTips.h"
@@ -45,7 +46,7 @@ QList<NumberedQuestion> numberedQuestions(const DemoTheme &theme, const QDate &f
 
 QVariant mark(const DemoQuestion &question, int answer)
 {
-    return question.rightAnswers.contains(answer) ? QVariant(RightAnswerMark) : QVariant();
+    return question.rightAnswers.contains(answer) ? QVariant(rightAnswerMark) : QVariant();
 }
 
 // The answers turned round by the question's number, so that the keys lie in all four places and

@@ -15,5 +15,3 @@ void createDemoDatabase(const QString &path, const QString &password, const Data
 // The same tables with no content but the default question table's catalogue row and the password.
 void createEmptyDatabase(const QString &path, const QString &password, const DatabaseAccount *account = nullptr);
 
-// Text of the correctness mark of a right answer.
-inline const QString RightAnswerMark = QStringLiteral("Правильный ответ");

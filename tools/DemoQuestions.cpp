@@ -1,5 +1,6 @@
 #include "tools/DemoQuestions.h"
 
+#include "data/Schema.h"
 #include "tools/QuestionPictures.h"
 
 namespace {
@@ -403,7 +404,7 @@ QList<DemoQuestion> differentialAndDistance()
 QList<DemoTheme> demoThemes()
 {
     return {
-        {QStringLiteral("MEROVALIX1"), QStringLiteral("Релейная защита и автоматика (Простые устройства)"), simpleDevices()},
+        {DefaultQuestionTable, DefaultThemeTitle, simpleDevices()},
         {QStringLiteral("MEROVALIX2"), QStringLiteral("Дифференциальные и дистанционные защиты"), differentialAndDistance()},
     };
 }

@@ -488,6 +488,50 @@ void DataLayerChecks::lockedRowFailsAtOnceAndNothingIsLost()
     QCOMPARE(storedAuthor(*reader, "1"), QStringLiteral("Второй"));
 }
 
+// A post or delete that fails after the row was locked leaves the row free: another seat can
+// change it at once, while the first seat's transaction is still running.
+void DataLayerChecks::refusedChangeLeavesTheRowUnlocked_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("author");  // what the first seat types before posting
+    QTest::newRow("post of a text outside Windows-1251") << "post" << QStringLiteral("Иванов 中");
+    QTest::newRow("post the database refuses") << "post" << QStringLiteral("Refused");
+    QTest::newRow("delete the database refuses") << "delete" << QString();
+}
+
+void DataLayerChecks::refusedChangeLeavesTheRowUnlocked()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, author);
+    TestDatabase db(3);
+    Statement(db.connection(), "CREATE EXCEPTION ROW_KEPT 'kept'").execute();
+    Statement(db.connection(), "CREATE TRIGGER KEEP_ROWS FOR MEROVALIX1 BEFORE UPDATE OR DELETE AS BEGIN "
+                               "IF (DELETING) THEN EXCEPTION ROW_KEPT; IF (NEW.AUTOR = 'Refused') THEN EXCEPTION ROW_KEPT; END").execute();
+    db.connection().commit();
+    std::unique_ptr<Connection> other = db.openConnection();
+    auto first = questionView(db.connection());
+    try {
+        if (action == "post") {
+            first->setValue("AUTOR", author);
+            first->post();
+        } else {
+            first->remove();
+        }
+        QFAIL("the change was stored");
+    } catch (const DatabaseError &) {
+    }
+    first->cancel();
+
+    try {
+        Statement(*other, "UPDATE MEROVALIX1 SET AUTOR = 'Второй' WHERE NOM = '1'").execute();
+    } catch (const DatabaseError &error) {
+        QFAIL(qPrintable(QStringLiteral("the row stayed locked: ") + error.message()));
+    }
+    other->commit();
+    QCOMPARE(storedAuthor(*other, "1"), QStringLiteral("Второй"));
+    QCOMPARE(countRows(*other, "MEROVALIX1").value, 3);
+}
+
 void DataLayerChecks::tableNameThatIsNotPlainNeverReachesServer_data()
 {
     QTest::addColumn<QString>("name");

@@ -27,6 +27,8 @@ private slots:
     void editStartReadsNoBlobOfAnUnchangedRow_data();
     void editStartReadsNoBlobOfAnUnchangedRow();
     void lockedRowFailsAtOnceAndNothingIsLost();
+    void refusedChangeLeavesTheRowUnlocked_data();
+    void refusedChangeLeavesTheRowUnlocked();
     void tableNameThatIsNotPlainNeverReachesServer_data();
     void tableNameThatIsNotPlainNeverReachesServer();
 };
