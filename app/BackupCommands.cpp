@@ -182,6 +182,10 @@ QString TFTarvoIB::checkDatabaseReport()
 void TFTarvoIB::automaticCopy(const QString &what)
 {
     const Settings settings = Settings::current();
+    // A server's database is copied on the server by its administrator (merovalix-backup): a seat's
+    // account may not back it up, and the engine would write the copy on the server's disks.
+    if (isServerLocation(settings.databaseLocation))
+        return;
     QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     try {
         runServiceWithProgress(parent, QStringLiteral("Резервная копия %1…").arg(what), [&](const ServiceProgress &) {
@@ -203,6 +207,8 @@ void TFTarvoIB::installAutomaticCopies()
 void TFTarvoIB::dailyCopyStep()
 {
     const Settings settings = Settings::current();
+    if (isServerLocation(settings.databaseLocation))
+        return;
     const QString folder = automaticCopyFolder(localFileOf(settings.databaseLocation), userBackupFolder());
     if (copyIsDue(folder, readCopySchedule(settingsFile()), QDateTime::currentDateTime()))
         automaticCopy(QStringLiteral("за день"));
