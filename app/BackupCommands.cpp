@@ -25,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 
 namespace {
 const QString backupFilter = QStringLiteral("Резервные копии Firebird (*.fbk);;Все файлы (*)");
@@ -37,7 +36,7 @@ ServerAccount accountOf(const Settings &settings)
 
 QString userBackupFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/merovalix");
+    return userDataFolder();
 }
 
 QString settingsFile()

@@ -61,9 +61,14 @@ DataFolders currentDataFolders(const QString &programDirectory)
     folders.programInstalled = isInstalledProgramDirectory(programDirectory);
     // The application's folders under the user's data and configuration homes, named after the program
     // whatever title the application carries.
-    folders.userDataDirectory = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + ProgramFolderName;
+    folders.userDataDirectory = userDataFolder();
     folders.userConfigDirectory = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + ProgramFolderName;
     return folders;
+}
+
+QString userDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + ProgramFolderName;
 }
 
 DataLocation programDataLocation(const QString &databaseOverride)

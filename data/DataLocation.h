@@ -38,6 +38,9 @@ bool isInstalledProgramDirectory(const QString &programDirectory);
 // The folders of this process. Writability is asked of the file system, not guessed from ownership.
 DataFolders currentDataFolders(const QString &programDirectory);
 
+// The user's data folder of the program (~/.local/share/merovalix), whatever title the application carries.
+QString userDataFolder();
+
 // The location for the program of this process (its folder, then the user's), as the program and the
 // tools that share its database find it.
 DataLocation programDataLocation(const QString &databaseOverride = {});

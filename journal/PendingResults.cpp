@@ -1,5 +1,6 @@
 #include "journal/PendingResults.h"
 
+#include "data/DataLocation.h"
 #include "data/DatabaseError.h"
 #include "data/EngineMessages.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QUuid>
 #include <fcntl.h>
 #include <unistd.h>
@@ -121,7 +121,7 @@ PendingResults::PendingResults(QString folder, QString database)
 
 QString PendingResults::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/pending-results");
+    return userDataFolder() + QStringLiteral("/pending-results");
 }
 
 QString PendingResults::fileOf(const QString &key) const
