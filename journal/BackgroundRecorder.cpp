@@ -7,16 +7,13 @@ BackgroundRecorder::BackgroundRecorder(const Settings &settings, const QString &
     : QObject(parent), m_store(pendingFolder, settings.databaseLocation)
 {
     // Known at once, so that the window can say from the start that tests wait.
-    for (const TestResult &kept : m_store.kept())
-        m_pending.insert(kept.key);
+    const QList<TestResult> kept = m_store.kept();
+    for (const TestResult &test : kept)
+        m_pending.insert(test.key);
     m_thread.setObjectName(QStringLiteral("journal recorder"));
-    m_worker = new RecordingWorker(settings, m_store);
+    m_worker = new RecordingWorker(settings, m_store, kept);
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &RecordingWorker::queued, this, [this](const QString &key) {
-        m_pending.insert(key);
-        emit pendingCountChanged(pendingCount());
-    });
     connect(m_worker, &RecordingWorker::recorded, this, [this](const QString &key, qint64 id) {
         forget(key);
         emit recorded(key, id);

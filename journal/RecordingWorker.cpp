@@ -7,8 +7,8 @@
 
 #include <QRandomGenerator>
 
-RecordingWorker::RecordingWorker(const Settings &settings, PendingResults store)
-    : m_settings(settings), m_store(std::move(store))
+RecordingWorker::RecordingWorker(const Settings &settings, PendingResults store, QList<TestResult> kept)
+    : m_settings(settings), m_store(std::move(store)), m_queue(std::move(kept))
 {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, &RecordingWorker::work);
@@ -18,10 +18,6 @@ RecordingWorker::~RecordingWorker() = default;
 
 void RecordingWorker::start()
 {
-    for (const TestResult &kept : m_store.kept()) {
-        m_queue << kept;
-        emit queued(kept.key);
-    }
     work();
 }
 

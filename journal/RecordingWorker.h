@@ -15,10 +15,11 @@ class Connection;
 class RecordingWorker : public QObject {
     Q_OBJECT
 public:
-    RecordingWorker(const Settings &settings, PendingResults store);
+    // kept: the tests found in the store at start, recorded first.
+    RecordingWorker(const Settings &settings, PendingResults store, QList<TestResult> kept);
     ~RecordingWorker() override;
 
-    void start();  // on the worker's thread: the kept tests join the queue
+    void start();  // on the worker's thread
     void enqueue(const TestResult &result);
     void stop();   // on the worker's thread: the connection is closed
 
@@ -29,7 +30,6 @@ signals:
     void recorded(const QString &key, qint64 id);
     void refused(const QString &key, const QString &message);
     void waiting(const QString &message);
-    void queued(const QString &key);
 
 private:
     void work();

@@ -23,29 +23,11 @@
 
 namespace {
 
-TestResult keyedResult(const QString &surname, const QStringList &marks)
-{
-    TestResult result = makeResult(surname, marks);
-    result.countText = QString::number(marks.size());
-    result.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    result.grade = *gradeFor(result.right, result.asked);
-    return result;
-}
-
 Settings settingsOf(const TestDatabase &db)
 {
     Settings settings;
     settings.databaseLocation = db.location();
     return settings;
-}
-
-int recordsWithKey(Connection &connection, const QString &key)
-{
-    const int count = Statement(connection, QStringLiteral("SELECT COUNT(*) FROM REZULTAT WHERE KLUCH_TESTA = ?"))
-                          .scalar({key})
-                          .toInt();
-    connection.commit();
-    return count;
 }
 
 void prepareJournal(TestDatabase &db)

@@ -39,23 +39,6 @@ void pointSettingsAt(const TestDatabase &db)
     ini.write("[database]\nlocation=" + db.location().toUtf8() + '\n');
 }
 
-TestResult keyedResult(const QString &surname)
-{
-    TestResult result = makeResult(surname, {"1", "2", "1"});
-    result.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    result.grade = *gradeFor(result.right, result.asked);
-    return result;
-}
-
-int recordsWithKey(Connection &connection, const QString &key)
-{
-    const int count = Statement(connection, QStringLiteral("SELECT COUNT(*) FROM REZULTAT WHERE KLUCH_TESTA = ?"))
-                          .scalar({key})
-                          .toInt();
-    connection.commit();
-    return count;
-}
-
 // The record versions fbstat counts in the journal's tables besides the current ones.
 int journalBackVersions(const QString &location)
 {
@@ -157,7 +140,7 @@ private slots:
         Settings settings;
         settings.databaseLocation = db.location();
         QTemporaryDir folder;
-        const TestResult result = keyedResult(QStringLiteral("Ожидающий"));
+        const TestResult result = keyedResult(QStringLiteral("Ожидающий"), {"1", "2", "1"});
         {
             BackgroundRecorder recorder(settings, folder.path());
             QSignalSpy waiting(&recorder, &BackgroundRecorder::waiting);
@@ -216,7 +199,7 @@ private slots:
         const std::unique_ptr<Connection> recording = db.openConnection();
         ResultRecorder recorder(*recording);
         for (int i = 0; i < 300; ++i) {
-            TestResult result = keyedResult(QStringLiteral("Участник %1").arg(i));
+            TestResult result = keyedResult(QStringLiteral("Участник %1").arg(i), {"1", "2", "1"});
             recorder.record(result);
             if (i % 50 == 0)
                 QTest::qWait(IdleTransactionMs + 500);  // the seats idle meanwhile

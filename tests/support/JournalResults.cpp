@@ -1,7 +1,12 @@
 #include "support/JournalResults.h"
 
 #include "data/Statement.h"
+#include "data/Connection.h"
+#include "data/Statement.h"
 #include "support/JournalFixture.h"
+#include "testing/Grade.h"
+
+#include <QUuid>
 
 #include <QTest>
 
@@ -90,4 +95,21 @@ QStringList recomputedCounters(Connection &connection)
                     + QStringLiteral(" GROUP BY 1, 2"));
     result.sort();
     return result;
+}
+
+TestResult keyedResult(const QString &surname, const QStringList &marks)
+{
+    TestResult result = makeResult(surname, marks);
+    result.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    result.grade = *gradeFor(result.right, result.asked);
+    return result;
+}
+
+int recordsWithKey(Connection &connection, const QString &key)
+{
+    const int count = Statement(connection, QStringLiteral("SELECT COUNT(*) FROM REZULTAT WHERE KLUCH_TESTA = ?"))
+                          .scalar({key})
+                          .toInt();
+    connection.commit();
+    return count;
 }

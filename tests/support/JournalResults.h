@@ -25,3 +25,9 @@ void record(Connection &connection, TestResult result);
 // the finished tests and their answers: a sorted line per counter row, for comparing whole tables.
 QStringList storedCounters(Connection &connection);
 QStringList recomputedCounters(Connection &connection);
+
+// A test as the program ends one: its own key and the grade the server agrees with.
+TestResult keyedResult(const QString &surname, const QStringList &marks);
+
+// How many journal rows hold the test of that key; commits the reading.
+int recordsWithKey(Connection &connection, const QString &key);
