@@ -1,7 +1,7 @@
 #include "admin/UNevTable.h"
 
 #include "admin/Parol.h"
-#include "admin/ThemeCatalogue.h"
+#include "domain/ThemeCatalogue.h"
 #include "data/Dataset.h"
 #include "data/IdRoutine.h"
 #include "data/ProgramState.h"

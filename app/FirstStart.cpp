@@ -3,7 +3,7 @@
 #include "data/DataLocation.h"
 #include "data/DatabaseError.h"
 #include "data/Settings.h"
-#include "tools/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,9 +8,9 @@
 #include "data/Settings.h"
 #include "journal/BackgroundRecorder.h"
 #include "journal/PendingResults.h"
-#include "journal/RunResult.h"
-#include "testing/TestRecord.h"
-#include "testing/UOthtot.h"
+#include "app/RunResult.h"
+#include "domain/TestRecord.h"
+#include "domain/UOthtot.h"
 #include "widgets/ErrorBox.h"
 
 #include <QLabel>

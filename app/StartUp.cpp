@@ -3,11 +3,11 @@
 #include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
 #include "app/DataStartup.h"
-#include "app/TerminationSignals.h"
+#include "widgets/TerminationSignals.h"
 #include "app/UTarvo_IB.h"
 #include "app/Zastav.h"
 #include "data/DataLocation.h"
-#include "data/MainConnectionsAhead.h"
+#include "data/StartupConnections.h"
 #include "data/Settings.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/OrderlyShutdown.h"
@@ -33,7 +33,7 @@ int runProgram(int &argc, char *argv[], const CommandLine &commandLine, const st
 
     // The database is attached on another core while the splash is shown and the window is built;
     // unless the first-start dialog must ask for it, from before the splash.
-    std::optional<MainConnectionsAhead> connections;
+    std::optional<StartupConnections> connections;
     const auto attachAhead = [&connections] {
         // The engine holds the dynamic loader for most of its first attachment, so the one icon that
         // makes Qt load its image plugins (the menu bar's extension button) is loaded before: the

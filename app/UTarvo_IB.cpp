@@ -4,7 +4,7 @@
 
 #include "admin/Parol.h"
 #include "admin/QuestionNumbering.h"
-#include "admin/ThemeCatalogue.h"
+#include "domain/ThemeCatalogue.h"
 #include "admin/UNevTable.h"
 #include "admin/USovet.h"
 #include "ctexercise/UTrToka.h"
@@ -26,12 +26,12 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "phasing/UFasa.h"
-#include "testing/AnswerSheet.h"
-#include "testing/ProtocolText.h"
-#include "testing/TestRecord.h"
-#include "testing/TestRun.h"
-#include "testing/UExamOptions.h"
-#include "testing/UOthtot.h"
+#include "domain/AnswerSheet.h"
+#include "domain/ProtocolText.h"
+#include "domain/TestRecord.h"
+#include "exam/TestRun.h"
+#include "exam/UExamOptions.h"
+#include "domain/UOthtot.h"
 #include "widgets/BmpPicture.h"
 #include "widgets/Calculator.h"
 #include "widgets/DataControls.h"
@@ -97,12 +97,12 @@ TFTarvoIB::TFTarvoIB(const QString &programDirectory, QWidget *parent)
 {
 }
 
-TFTarvoIB::TFTarvoIB(MainConnectionsAhead &connections, QWidget *parent)
+TFTarvoIB::TFTarvoIB(StartupConnections &connections, QWidget *parent)
     : TFTarvoIB(QString(), &connections, parent)
 {
 }
 
-TFTarvoIB::TFTarvoIB(const QString &programDirectory, MainConnectionsAhead *connections, QWidget *parent)
+TFTarvoIB::TFTarvoIB(const QString &programDirectory, StartupConnections *connections, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -400,7 +400,7 @@ void TFTarvoIB::buildMenu()
     connect(actionCalculator, &QAction::triggered, this, &TFTarvoIB::calculatorCommand);
 }
 
-void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead *connections)
+void TFTarvoIB::FormCreate(const QString &programDirectory, StartupConnections *connections)
 {
     ProgramState &state = programState();
     QString directory = programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : programDirectory;
@@ -410,10 +410,10 @@ void TFTarvoIB::FormCreate(const QString &programDirectory, MainConnectionsAhead
     if (!programDirectory.isEmpty())
         state.dataLocation = {};  // a folder given by the caller holds both settings and database
 
-    std::optional<MainConnectionsAhead> attachedHere;
+    std::optional<StartupConnections> attachedHere;
     if (!connections)
-        connections = &attachedHere.emplace(Settings::current(), prepareEngineKeeper, MainConnectionsAhead::Thread::This);
-    MainConnectionsAhead::Database attached = connections->takeDatabase();
+        connections = &attachedHere.emplace(Settings::current(), prepareEngineKeeper, StartupConnections::Thread::This);
+    StartupConnections::Database attached = connections->takeDatabase();
     m_db = std::move(attached.database);
     m_questions = &m_db->questions();
     m_catalogue = &m_db->catalogue();
@@ -458,13 +458,13 @@ void TFTarvoIB::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     // The idle connection is attached, and the journal checked, after the window is on screen:
     // meanwhile they would only slow its appearing.
-    if (MainConnectionsAhead *connections = std::exchange(m_keeperAhead, nullptr))
+    if (StartupConnections *connections = std::exchange(m_keeperAhead, nullptr))
         QTimer::singleShot(0, this, [this, connections] { takeEngineKeeperFrom(*connections); });
 }
 
-void TFTarvoIB::takeEngineKeeperFrom(MainConnectionsAhead &connections)
+void TFTarvoIB::takeEngineKeeperFrom(StartupConnections &connections)
 {
-    connections.takeKeeper(this, [this](MainConnectionsAhead::Keeper keeper) {
+    connections.takeKeeper(this, [this](StartupConnections::Keeper keeper) {
         runStep(this, [&] { takeEngineKeeper(std::move(keeper)); });
     });
 }
@@ -477,7 +477,7 @@ void TFTarvoIB::openMainConnection(const std::exception_ptr &attachFailure)
     m_db->openViews(DefaultQuestionTable);
 }
 
-void TFTarvoIB::takeEngineKeeper(MainConnectionsAhead::Keeper keeper)
+void TFTarvoIB::takeEngineKeeper(StartupConnections::Keeper keeper)
 {
     m_engineKeeper = std::move(keeper.keeper);
     if (keeper.failure)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/MainConnectionsAhead.h"
+#include "data/StartupConnections.h"
 #include "data/ProgramState.h"
-#include "testing/AnswerSheet.h"
+#include "domain/AnswerSheet.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -41,7 +41,7 @@ public:
     // programDirectory: where the database and the settings lie; empty means the program's own.
     explicit TFTarvoIB(const QString &programDirectory = {}, QWidget *parent = nullptr);
     // In the program's own folder, taking the connections start-up attached ahead.
-    explicit TFTarvoIB(MainConnectionsAhead &connections, QWidget *parent = nullptr);
+    explicit TFTarvoIB(StartupConnections &connections, QWidget *parent = nullptr);
     // The job of the idle connection once attached: the journal's tables are made or brought up to
     // date, which at start-up runs on another core while the window is shown.
     static void prepareEngineKeeper(Connection &keeper);
@@ -192,11 +192,11 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
-    TFTarvoIB(const QString &programDirectory, MainConnectionsAhead *connections, QWidget *parent);
-    void FormCreate(const QString &programDirectory, MainConnectionsAhead *connections);
+    TFTarvoIB(const QString &programDirectory, StartupConnections *connections, QWidget *parent);
+    void FormCreate(const QString &programDirectory, StartupConnections *connections);
     void openMainConnection(const std::exception_ptr &attachFailure);
-    void takeEngineKeeperFrom(MainConnectionsAhead &connections);
-    void takeEngineKeeper(MainConnectionsAhead::Keeper keeper);
+    void takeEngineKeeperFrom(StartupConnections &connections);
+    void takeEngineKeeper(StartupConnections::Keeper keeper);
     void fillThemeList();
     bool closeOtherWindows();  // false when one of them stays open
 
@@ -204,7 +204,7 @@ private:
     // An idle attachment that keeps the database open in the embedded engine, which otherwise
     // closes the file with its last attachment: the theme selection reconnects on every keystroke.
     std::unique_ptr<Connection> m_engineKeeper;
-    MainConnectionsAhead *m_keeperAhead = nullptr;  // the idle connection still to take
+    StartupConnections *m_keeperAhead = nullptr;  // the idle connection still to take
     std::unique_ptr<BackgroundRecorder> m_recorder;  // writes every test into the results journal
     QPointer<TFOthtot> m_protocolWindow;  // the latest protocol window, told when its test is recorded
     Dataset *m_questions = nullptr;

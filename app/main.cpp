@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
-#include "app/TerminationSignals.h"
+#include "widgets/TerminationSignals.h"
 
 int main(int argc, char *argv[])
 {

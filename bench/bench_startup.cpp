@@ -6,7 +6,7 @@
 // Usage: bench_startup [RUNS]   (the demo database is made with merovalix-createdb beside it)
 #include "app/CommandLine.h"
 #include "app/StartUp.h"
-#include "app/TerminationSignals.h"
+#include "widgets/TerminationSignals.h"
 #include "data/Connection.h"
 #include "data/Settings.h"
 #include "data/Statement.h"

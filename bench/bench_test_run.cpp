@@ -7,7 +7,7 @@
 #include "data/Schema.h"
 #include "data/Statement.h"
 #include "support/DemoDatabaseFile.h"
-#include "testing/Uregistr.h"
+#include "exam/Uregistr.h"
 #include "support/Measures.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "interchange/BankExport.h"
 
-#include "admin/ThemeCatalogue.h"
+#include "domain/ThemeCatalogue.h"
 #include "data/EngineMessages.h"
 #include "data/FirebirdQuery.h"
 #include "data/DatabaseError.h"
 #include "data/Identifier.h"
 #include "data/Statement.h"
 #include "interchange/MoodleWriter.h"
-#include "testing/AnswerSheet.h"
+#include "domain/AnswerSheet.h"
 
 #include <QBuffer>
 #include <QDir>

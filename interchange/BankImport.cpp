@@ -1,6 +1,6 @@
 #include "interchange/BankImport.h"
 
-#include "admin/ThemeCatalogue.h"
+#include "domain/ThemeCatalogue.h"
 #include "data/BeforeIrreversibleChange.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
@@ -13,7 +13,7 @@
 #include "data/Statement.h"
 #include "interchange/MoodleReader.h"
 #include "interchange/Windows1251Substitutes.h"
-#include "testing/AnswerSheet.h"
+#include "domain/AnswerSheet.h"
 
 #include <QFile>
 

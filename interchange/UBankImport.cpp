@@ -1,6 +1,6 @@
 #include "interchange/UBankImport.h"
 
-#include "admin/ThemeCatalogue.h"
+#include "domain/ThemeCatalogue.h"
 #include "data/Schema.h"
 #include "interchange/MoodleReader.h"
 #include "widgets/ErrorBox.h"

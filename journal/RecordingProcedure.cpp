@@ -3,8 +3,8 @@
 #include "journal/JournalSchema.h"
 #include "journal/QuestionCounters.h"
 #include "journal/TestResult.h"
-#include "testing/AnswerSheet.h"
-#include "testing/Grade.h"
+#include "domain/AnswerSheet.h"
+#include "domain/Grade.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "journal/TestResult.h"
 
 #include "journal/JournalSchema.h"
-#include "testing/Grade.h"
-#include "testing/ProtocolText.h"
-#include "testing/TestClock.h"
+#include "domain/Grade.h"
+#include "domain/ProtocolText.h"
+#include "domain/TestClock.h"
 
 const QStringList &passingGrades()
 {

@@ -8,7 +8,7 @@
 #include "journal/JournalModel.h"
 #include "journal/JournalSchema.h"
 #include "journal/QuestionCounters.h"
-#include "testing/UOthtot.h"
+#include "domain/UOthtot.h"
 #include "widgets/CloseKey.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/FormStyle.h"

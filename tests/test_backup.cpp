@@ -5,7 +5,7 @@
 #include "data/DatabaseError.h"
 #include "data/Statement.h"
 #include "support/TestEnvironment.h"
-#include "tools/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 #include <QAtomicInt>
 #include <QDir>

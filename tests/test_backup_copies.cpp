@@ -1,4 +1,4 @@
-#include "admin/ThemeCatalogue.h"
+#include "domain/ThemeCatalogue.h"
 #include "backup/AutomaticCopies.h"
 #include "backup/BackupService.h"
 #include "backup/RestoreSwap.h"

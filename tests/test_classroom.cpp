@@ -20,7 +20,7 @@
 #include "support/JournalResults.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
-#include "testing/Grade.h"
+#include "domain/Grade.h"
 
 #include <QCheckBox>
 #include <QFile>

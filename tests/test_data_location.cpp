@@ -11,7 +11,7 @@
 #include "data/Statement.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
-#include "tools/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "widgets/HelpViewer.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "app/UTarvo_IB.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
-#include "data/MainConnectionsAhead.h"
+#include "data/StartupConnections.h"
 #include "data/MainDatabase.h"
 #include "data/OwnConnection.h"
 #include "data/ProgramState.h"
@@ -124,7 +124,7 @@ private slots:
     void mainWindowRefuses()
     {
         MessageBoxAnswerer answerer;
-        MainConnectionsAhead connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
+        StartupConnections connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
         TFTarvoIB window(connections);
         QVERIFY(!window.databaseOpened());
         QCOMPARE(answerer.texts().size(), 1);

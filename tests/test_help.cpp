@@ -6,8 +6,8 @@
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
-#include "testing/TestRecord.h"
-#include "testing/Uregistr.h"
+#include "domain/TestRecord.h"
+#include "exam/Uregistr.h"
 #include "widgets/HelpViewer.h"
 
 #include <QAbstractButton>

@@ -12,7 +12,7 @@
 #include "interchange/MoodleWriter.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
-#include "testing/AnswerSheet.h"
+#include "domain/AnswerSheet.h"
 #include "widgets/BmpPicture.h"
 
 #include <QFile>

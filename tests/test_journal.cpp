@@ -11,7 +11,7 @@
 #include "journal/QuestionStatistics.h"
 #include "journal/ResultRecorder.h"
 #include "journal/TestResult.h"
-#include "testing/Grade.h"
+#include "domain/Grade.h"
 #include "support/FirebirdServer.h"
 #include "support/JournalFixture.h"
 #include "support/JournalResults.h"

@@ -1,6 +1,6 @@
 // What a question means on its way in and out of Moodle XML: the key as Moodle grades it, pictures
 // of every format, texts and characters, the limits of one element, and imports cut short.
-#include "admin/ThemeCatalogue.h"
+#include "domain/ThemeCatalogue.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
@@ -10,9 +10,9 @@
 #include "interchange/MoodleReader.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
-#include "testing/AnswerSheet.h"
-#include "tools/DemoDatabase.h"
-#include "tools/DemoQuestions.h"
+#include "domain/AnswerSheet.h"
+#include "demo/DemoDatabase.h"
+#include "demo/DemoQuestions.h"
 
 #include <QBuffer>
 #include <QFile>

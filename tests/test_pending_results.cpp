@@ -9,7 +9,7 @@
 #include "journal/ResultRecorder.h"
 #include "support/JournalResults.h"
 #include "support/TestDatabase.h"
-#include "testing/Grade.h"
+#include "domain/Grade.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "data/ProgramState.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
-#include "testing/TestRecord.h"
-#include "testing/UOthtot.h"
+#include "domain/TestRecord.h"
+#include "domain/UOthtot.h"
 
 #include <QAction>
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "data/ProgramState.h"
 #include "data/Statement.h"
 #include "support/TestDatabase.h"
-#include "testing/TestRecord.h"
+#include "domain/TestRecord.h"
 #include "widgets/BmpPicture.h"
 #include "widgets/DataControls.h"
 

@@ -1,7 +1,7 @@
 // The row condition of a test restricts a real question view to exactly the drawn questions.
 #include "data/Dataset.h"
 #include "support/TestDatabase.h"
-#include "testing/QuestionDraw.h"
+#include "exam/QuestionDraw.h"
 
 #include <QRandomGenerator>
 #include <QSet>

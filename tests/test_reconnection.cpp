@@ -15,8 +15,8 @@
 #include "support/JournalResults.h"
 #include "support/TestDatabase.h"
 #include "support/TestRunDriver.h"
-#include "testing/Grade.h"
-#include "testing/TestRecord.h"
+#include "domain/Grade.h"
+#include "domain/TestRecord.h"
 #include "widgets/ConnectionRepair.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // The registration window: opening, particulars, the settings check and the draw it starts.
 #include "data/ProgramState.h"
-#include "testing/TestRecord.h"
+#include "domain/TestRecord.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
-#include "testing/Uregistr.h"
+#include "exam/Uregistr.h"
 #include "widgets/HelpViewer.h"
 
 #include <QCheckBox>

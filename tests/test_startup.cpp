@@ -3,7 +3,7 @@
 #include "app/DataStartup.h"
 #include "app/UTarvo_IB.h"
 #include "data/DatabaseError.h"
-#include "data/MainConnectionsAhead.h"
+#include "data/StartupConnections.h"
 #include "data/MainDatabase.h"
 #include "data/ProgramState.h"
 #include "data/Schema.h"
@@ -57,7 +57,7 @@ FirstScreen windowAttachingItself()
 FirstScreen windowAttachedAhead()
 {
     MessageBoxAnswerer answerer;
-    MainConnectionsAhead connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
+    StartupConnections connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
     TFTarvoIB window(connections);
     return firstScreen(window, answerer);
 }
@@ -124,8 +124,8 @@ private slots:
         Settings settings;
         settings.databaseLocation = db.path();
         bool jobRan = false;
-        MainConnectionsAhead connections(settings, [&jobRan](Connection &keeper) { jobRan = keeper.isOpen(); });
-        MainConnectionsAhead::Database attached = connections.takeDatabase();
+        StartupConnections connections(settings, [&jobRan](Connection &keeper) { jobRan = keeper.isOpen(); });
+        StartupConnections::Database attached = connections.takeDatabase();
         QVERIFY(!attached.failure);
         QVERIFY(attached.database->connection().isOpen());
         QVERIFY(!attached.database->questions().isActive());
@@ -133,8 +133,8 @@ private slots:
         QCOMPARE(attached.database->questions().recordCount(), 2);
 
         QObject context;
-        std::optional<MainConnectionsAhead::Keeper> keeper;
-        connections.takeKeeper(&context, [&keeper](MainConnectionsAhead::Keeper taken) { keeper = std::move(taken); });
+        std::optional<StartupConnections::Keeper> keeper;
+        connections.takeKeeper(&context, [&keeper](StartupConnections::Keeper taken) { keeper = std::move(taken); });
         QVERIFY(!keeper);  // not before the event loop runs
         QTRY_VERIFY(keeper);
         QVERIFY(!keeper->failure);
@@ -151,10 +151,10 @@ private slots:
         settings.databaseLocation = db.path();
         bool taken = false;
         {
-            MainConnectionsAhead connections(settings);
+            StartupConnections connections(settings);
             QVERIFY(!connections.takeDatabase().failure);
             auto context = std::make_unique<QObject>();
-            connections.takeKeeper(context.get(), [&taken](MainConnectionsAhead::Keeper) { taken = true; });
+            connections.takeKeeper(context.get(), [&taken](StartupConnections::Keeper) { taken = true; });
             context.reset();
             QTest::qWait(200);
         }
@@ -169,7 +169,7 @@ private slots:
         db.connection().commit();
         QVERIFY(settleDataLocation(db.path(), nullptr));
         MessageBoxAnswerer answerer;
-        MainConnectionsAhead connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
+        StartupConnections connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
         TFTarvoIB window(connections);
         QTest::qWait(100);
         QVERIFY(!journalTablesExist(db.connection()));
@@ -192,8 +192,8 @@ private slots:
         }
         QVERIFY(!expected.isEmpty());
 
-        MainConnectionsAhead connections(settings);
-        MainConnectionsAhead::Database attached = connections.takeDatabase();
+        StartupConnections connections(settings);
+        StartupConnections::Database attached = connections.takeDatabase();
         QVERIFY(attached.failure);
         QVERIFY(!attached.database->connection().isOpen());
         try {
@@ -209,7 +209,7 @@ private slots:
         TestDatabase db(1);
         Settings settings;
         settings.databaseLocation = db.path();
-        { MainConnectionsAhead connections(settings); }
+        { StartupConnections connections(settings); }
         MainDatabase main;
         main.open(settings, DefaultQuestionTable);
         QCOMPARE(main.questions().recordCount(), 1);

@@ -1,7 +1,7 @@
 // A termination signal closes the program the orderly way: what was posted or being edited is
 // committed and the exit status is 0. The program under test is this executable started again
 // with "--child DIR", or the real program copied beside a test database.
-#include "app/TerminationSignals.h"
+#include "widgets/TerminationSignals.h"
 #include "app/UTarvo_IB.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"

@@ -1,11 +1,11 @@
 // The rules a test follows as trainees and examiners meet it: a count above the theme's questions,
 // the protocol of an abandoned run, the time left, shuffled answer orders and the particulars the
 // journal can keep.
-#include "testing/AnswerSheet.h"
-#include "testing/Grade.h"
-#include "testing/Particulars.h"
-#include "testing/TestRun.h"
-#include "testing/TestSettings.h"
+#include "domain/AnswerSheet.h"
+#include "domain/Grade.h"
+#include "domain/Particulars.h"
+#include "exam/TestRun.h"
+#include "exam/TestSettings.h"
 
 #include <QRandomGenerator>
 #include <QSet>

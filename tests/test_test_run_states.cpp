@@ -11,11 +11,11 @@
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
 #include "support/TestRunDriver.h"
-#include "testing/ExamOptions.h"
-#include "testing/TestRecord.h"
-#include "testing/UExamOptions.h"
-#include "testing/UOthtot.h"
-#include "testing/Uregistr.h"
+#include "domain/ExamOptions.h"
+#include "domain/TestRecord.h"
+#include "exam/UExamOptions.h"
+#include "domain/UOthtot.h"
+#include "exam/Uregistr.h"
 #include "widgets/DataControls.h"
 
 #include <QApplication>

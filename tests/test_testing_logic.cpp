@@ -1,13 +1,13 @@
 // The plain logic of a test: the draw, the row condition, the settings check, judging, grading,
 // the clock and time limit, and the protocol text.
 #include "data/ProgramState.h"
-#include "testing/AnswerSheet.h"
-#include "testing/Grade.h"
-#include "testing/ProtocolText.h"
-#include "testing/QuestionDraw.h"
-#include "testing/TestClock.h"
-#include "testing/TestRun.h"
-#include "testing/TestSettings.h"
+#include "domain/AnswerSheet.h"
+#include "domain/Grade.h"
+#include "domain/ProtocolText.h"
+#include "exam/QuestionDraw.h"
+#include "domain/TestClock.h"
+#include "exam/TestRun.h"
+#include "exam/TestSettings.h"
 
 #include <QRandomGenerator>
 #include <QSet>

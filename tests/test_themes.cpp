@@ -1,6 +1,6 @@
 // Question themes: creating and deleting a theme's catalogue row and question table together,
 // and the themes window around it.
-#include "admin/ThemeCatalogue.h"
+#include "domain/ThemeCatalogue.h"
 #include "admin/UNevTable.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"

@@ -5,7 +5,7 @@
 #include "data/Statement.h"
 #include "journal/QuestionCounters.h"
 #include "journal/RecordingProcedure.h"
-#include "testing/ExamOptions.h"
+#include "domain/ExamOptions.h"
 
 namespace {
 

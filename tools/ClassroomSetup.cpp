@@ -8,7 +8,7 @@
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
 #include "tools/ClassroomRights.h"
-#include "tools/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -2,7 +2,7 @@
 // of the program's menu commands.
 
 #include "admin/EditingPassword.h"
-#include "app/TerminationSignals.h"
+#include "widgets/TerminationSignals.h"
 #include "data/DataLocation.h"
 #include "data/DatabaseError.h"
 #include "data/OwnConnection.h"

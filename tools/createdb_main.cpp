@@ -2,7 +2,7 @@
 #include "data/DatabaseError.h"
 #include "data/ProgramState.h"
 #include "data/Settings.h"
-#include "tools/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 #include "tools/PasswordPrompt.h"
 #include "tools/ToolStart.h"
 

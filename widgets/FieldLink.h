@@ -1,11 +1,12 @@
 #pragma once
 
+#include "data/Dataset.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 
-class Dataset;
 class QWidget;
 
 // Binds one control to one column of a dataset: the control shows the current row (or the edit

@@ -6,8 +6,8 @@
 #include "journal/JournalSchema.h"
 #include "journal/ResultRecorder.h"
 #include "journal/TestResult.h"
-#include "testing/AnswerSheet.h"
-#include "testing/Grade.h"
+#include "domain/AnswerSheet.h"
+#include "domain/Grade.h"
 #include "tools/ClassroomSetup.h"
 
 #include <QElapsedTimer>

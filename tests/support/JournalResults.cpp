@@ -4,7 +4,7 @@
 #include "data/Connection.h"
 #include "data/Statement.h"
 #include "support/JournalFixture.h"
-#include "testing/Grade.h"
+#include "domain/Grade.h"
 
 #include <QUuid>
 

@@ -6,9 +6,9 @@
 #include "data/Statement.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
-#include "testing/TestRecord.h"
-#include "testing/UOthtot.h"
-#include "testing/Uregistr.h"
+#include "domain/TestRecord.h"
+#include "domain/UOthtot.h"
+#include "exam/Uregistr.h"
 #include "widgets/DataControls.h"
 
 #include <QCheckBox>

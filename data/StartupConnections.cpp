@@ -1,4 +1,4 @@
-#include "data/MainConnectionsAhead.h"
+#include "data/StartupConnections.h"
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
@@ -10,7 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
-MainConnectionsAhead::MainConnectionsAhead(const Settings &settings, KeeperJob keeperJob, Thread thread)
+StartupConnections::StartupConnections(const Settings &settings, KeeperJob keeperJob, Thread thread)
     : m_keeperJob(std::move(keeperJob)),
       m_databaseHandedOver(m_databaseAttached.get_future()),
       m_keeperDelivery(std::make_unique<QObject>())
@@ -38,7 +38,7 @@ MainConnectionsAhead::MainConnectionsAhead(const Settings &settings, KeeperJob k
     });
 }
 
-void MainConnectionsAhead::attachDatabase(const Settings &settings)
+void StartupConnections::attachDatabase(const Settings &settings)
 {
     try {
         m_database.database->attach(settings);
@@ -49,7 +49,7 @@ void MainConnectionsAhead::attachDatabase(const Settings &settings)
     m_databaseAttached.set_value();
 }
 
-void MainConnectionsAhead::attachKeeper()
+void StartupConnections::attachKeeper()
 {
     try {
         m_keeper.keeper->open();
@@ -65,7 +65,7 @@ void MainConnectionsAhead::attachKeeper()
     }
 }
 
-MainConnectionsAhead::~MainConnectionsAhead()
+StartupConnections::~StartupConnections()
 {
     if (!m_attaching.valid())
         return;
@@ -74,14 +74,14 @@ MainConnectionsAhead::~MainConnectionsAhead()
     m_attaching.wait();
 }
 
-MainConnectionsAhead::Database MainConnectionsAhead::takeDatabase()
+StartupConnections::Database StartupConnections::takeDatabase()
 {
     if (m_databaseHandedOver.valid())
         m_databaseHandedOver.get();
     return std::move(m_database);
 }
 
-void MainConnectionsAhead::takeKeeper(QObject *context, KeeperTaker taker)
+void StartupConnections::takeKeeper(QObject *context, KeeperTaker taker)
 {
     if (!m_attaching.valid()) {  // attaching on this thread
         attachKeeper();

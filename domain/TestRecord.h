@@ -1,9 +1,9 @@
 #pragma once
 
-#include "testing/AnswerSheet.h"
-#include "testing/ExamOptions.h"
-#include "testing/Grade.h"
-#include "testing/TestClock.h"
+#include "domain/AnswerSheet.h"
+#include "domain/ExamOptions.h"
+#include "domain/Grade.h"
+#include "domain/TestClock.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "testing/ExamOptions.h"
+#include "domain/ExamOptions.h"
 
 #include <QDialog>
 

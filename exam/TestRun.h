@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/ProgramState.h"
-#include "testing/TestRecord.h"
-#include "testing/TestSettings.h"
+#include "domain/TestRecord.h"
+#include "exam/TestSettings.h"
 
 #include <QString>
 #include <optional>

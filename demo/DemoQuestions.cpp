@@ -1,7 +1,7 @@
-#include "tools/DemoQuestions.h"
+#include "demo/DemoQuestions.h"
 
 #include "data/Schema.h"
-#include "tools/QuestionPictures.h"
+#include "demo/QuestionPictures.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "testing/TestRun.h"
+#include "exam/TestRun.h"
 
 #include <QUuid>
 
-#include "testing/QuestionDraw.h"
+#include "exam/QuestionDraw.h"
 
 #include <QRandomGenerator>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "testing/QuestionDraw.h"
+#include "exam/QuestionDraw.h"
 
 #include <QRandomGenerator>
 #include <algorithm>

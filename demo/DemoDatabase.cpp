@@ -1,4 +1,4 @@
-#include "tools/DemoDatabase.h"
+#include "demo/DemoDatabase.h"
 
 #include "admin/PasswordHash.h"
 #include "data/Connection.h"
@@ -9,10 +9,10 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
-#include "testing/AnswerSheet.h"
-#include "tools/CtExercises.h"
-#include "tools/DemoQuestions.h"
-#include "tools/DemoTips.h"
+#include "domain/AnswerSheet.h"
+#include "demo/CtExercises.h"
+#include "demo/DemoQuestions.h"
+#include "demo/DemoTips.h"
 
 #include <QDir>
 #include <QFile>

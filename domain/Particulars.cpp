@@ -1,4 +1,4 @@
-#include "testing/Particulars.h"
+#include "domain/Particulars.h"
 
 #include "data/DatabaseError.h"
 #include "data/Windows1251.h"

@@ -16,15 +16,15 @@ struct Settings;
 // attached. The idle connection is attached only when asked for (the window asks once it is on
 // screen), its job is run, and it is handed over from the event loop, without holding the window up.
 // Made on the main thread, after the data location is settled; its end waits for the attaching.
-class MainConnectionsAhead {
+class StartupConnections {
 public:
     using KeeperJob = std::function<void(Connection &keeper)>;  // its DatabaseError is dropped
 
     enum class Thread { Another, This };
-    explicit MainConnectionsAhead(const Settings &settings, KeeperJob keeperJob = {}, Thread thread = Thread::Another);
-    ~MainConnectionsAhead();
-    MainConnectionsAhead(const MainConnectionsAhead &) = delete;
-    MainConnectionsAhead &operator=(const MainConnectionsAhead &) = delete;
+    explicit StartupConnections(const Settings &settings, KeeperJob keeperJob = {}, Thread thread = Thread::Another);
+    ~StartupConnections();
+    StartupConnections(const StartupConnections &) = delete;
+    StartupConnections &operator=(const StartupConnections &) = delete;
 
     struct Database {
         std::unique_ptr<MainDatabase> database;  // attached, its views closed, unless failure

@@ -1,4 +1,4 @@
-#include "tools/DemoPainting.h"
+#include "demo/DemoPainting.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "testing/TestRecord.h"
+#include "domain/TestRecord.h"
 
 TestRecord &testRecord()
 {

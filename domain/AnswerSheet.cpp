@@ -1,4 +1,4 @@
-#include "testing/AnswerSheet.h"
+#include "domain/AnswerSheet.h"
 
 #include <algorithm>
 

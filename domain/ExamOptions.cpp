@@ -1,4 +1,4 @@
-#include "testing/ExamOptions.h"
+#include "domain/ExamOptions.h"
 
 #include "data/Connection.h"
 #include "data/Statement.h"

@@ -1,6 +1,6 @@
-#include "tools/CtExercises.h"
+#include "demo/CtExercises.h"
 
-#include "tools/DemoPainting.h"
+#include "demo/DemoPainting.h"
 
 #include <QPainter>
 #include <QPolygon>

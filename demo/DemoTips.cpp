@@ -1,4 +1,4 @@
-#include "tools/DemoTips.h"
+#include "demo/DemoTips.h"
 
 #include "rtf/RtfWriter.h"
 

@@ -1,4 +1,4 @@
-#include "app/TerminationSignals.h"
+#include "widgets/TerminationSignals.h"
 
 #include "widgets/OrderlyShutdown.h"
 

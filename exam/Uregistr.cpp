@@ -1,10 +1,10 @@
-#include "testing/Uregistr.h"
+#include "exam/Uregistr.h"
 
 #include "data/IdRoutine.h"
 #include "data/ProgramState.h"
-#include "testing/Particulars.h"
-#include "testing/TestRun.h"
-#include "testing/TestSettings.h"
+#include "domain/Particulars.h"
+#include "exam/TestRun.h"
+#include "exam/TestSettings.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/HelpViewer.h"
 

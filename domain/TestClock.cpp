@@ -1,4 +1,4 @@
-#include "testing/TestClock.h"
+#include "domain/TestClock.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "journal/RunResult.h"
+#include "app/RunResult.h"
 
 #include "journal/JournalSchema.h"
-#include "testing/TestRecord.h"
+#include "domain/TestRecord.h"
 
 TestResult resultOfRun(const TestRecord &record, const QString &protocolDate, const QString &status,
                        const QDateTime &end, const QList<AskedQuestion> &questions)

@@ -1,4 +1,4 @@
-#include "testing/Grade.h"
+#include "domain/Grade.h"
 
 std::optional<QString> gradeFor(qint64 right, qint64 asked)
 {

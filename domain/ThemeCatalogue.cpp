@@ -1,4 +1,4 @@
-#include "admin/ThemeCatalogue.h"
+#include "domain/ThemeCatalogue.h"
 
 #include "data/BeforeIrreversibleChange.h"
 #include "data/Connection.h"

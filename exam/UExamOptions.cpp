@@ -1,4 +1,4 @@
-#include "testing/UExamOptions.h"
+#include "exam/UExamOptions.h"
 
 #include "widgets/ErrorBox.h"
 #include "widgets/FormStyle.h"

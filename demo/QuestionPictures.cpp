@@ -1,7 +1,7 @@
-#include "tools/QuestionPictures.h"
+#include "demo/QuestionPictures.h"
 
-#include "tools/CtExercises.h"
-#include "tools/DemoPainting.h"
+#include "demo/CtExercises.h"
+#include "demo/DemoPainting.h"
 
 #include <QPainter>
 #include <QPainterPath>

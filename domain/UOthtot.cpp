@@ -1,10 +1,10 @@
-#include "testing/UOthtot.h"
+#include "domain/UOthtot.h"
 
 #include "data/EngineMessages.h"
 #include "data/ProgramState.h"
 #include "rtf/RtfWriter.h"
-#include "testing/ProtocolText.h"
-#include "testing/TestRecord.h"
+#include "domain/ProtocolText.h"
+#include "domain/TestRecord.h"
 #include "widgets/CloseKey.h"
 #include "widgets/ErrorBox.h"
 

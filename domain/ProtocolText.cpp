@@ -1,7 +1,7 @@
-#include "testing/ProtocolText.h"
+#include "domain/ProtocolText.h"
 
 #include "data/ProgramState.h"
-#include "testing/TestRecord.h"
+#include "domain/TestRecord.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "testing/TestSettings.h"
+#include "exam/TestSettings.h"
 
 namespace {
 
