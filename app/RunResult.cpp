@@ -11,11 +11,7 @@ TestResult resultOfRun(const TestRecord &record, const QString &protocolDate, co
     result.registrationNumber = record.registrationNumber;
     result.table = record.questionTable;
     result.themeTitle = record.themeTitle;
-    result.surname = record.surname;
-    result.givenName = record.givenName;
-    result.patronymic = record.patronymic;
-    result.placeOfWork = record.placeOfWork;
-    result.position = record.position;
+    static_cast<Participant &>(result) = record;
     result.elapsedSeconds = record.clock.totalSeconds();
     result.end = end;
     result.start = end.addSecs(-result.elapsedSeconds);

@@ -1,6 +1,7 @@
 # Every folder of program code is a library whose link dependencies are the arrows it may follow:
 # its files may include its own folder and the folders it stands on, directly or through them.
 # A forbidden include fails the build (cmake/CheckLayer.cmake runs before the folder compiles).
+file(WRITE ${CMAKE_BINARY_DIR}/layers/rules.cmake "")
 function(merovalix_layer folder)
   cmake_parse_arguments(LAYER "" "" "ON" ${ARGN})
   file(GLOB files CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui)
@@ -17,6 +18,8 @@ function(merovalix_layer folder)
   endforeach()
   list(REMOVE_DUPLICATES allowed)
   set_property(GLOBAL PROPERTY MEROVALIX_LAYER_${folder} ${allowed})
+  # The rules, for the test that checks them (tests/layer_rules.cmake).
+  file(APPEND ${CMAKE_BINARY_DIR}/layers/rules.cmake "set(ALLOWED_${folder} ${allowed})\n")
 
   string(REPLACE ";" "," allowed_text "${allowed}")
   set(stamp ${CMAKE_BINARY_DIR}/layers/${folder}.checked)

@@ -2,6 +2,11 @@
 
 #include <QString>
 
+// Who took a test: the registration takes it, the test record, the journal and the protocol keep it.
+struct Participant {
+    QString surname, givenName, patronymic, placeOfWork, position;
+};
+
 // The participant's particulars as the registration window takes them and the results journal
 // keeps them: the label and the most characters each may hold.
 struct ParticularLimit {

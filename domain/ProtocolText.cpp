@@ -9,11 +9,7 @@ ProtocolSource protocolSource(const ProgramState &state, const TestRecord &recor
 {
     ProtocolSource source;
     source.themeTitle = record.themeTitle.isEmpty() ? state.currentThemeTitle : record.themeTitle;
-    source.surname = record.surname;
-    source.givenName = record.givenName;
-    source.patronymic = record.patronymic;
-    source.placeOfWork = record.placeOfWork;
-    source.position = record.position;
+    static_cast<Participant &>(source) = record;
     source.grade = record.protocolGrade;
     source.questionCount = record.protocolCount;
     source.correctCount = record.protocolCorrect;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/Particulars.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,9 +11,8 @@ struct ProgramState;
 struct TestRecord;
 
 // What the protocol of a test shows.
-struct ProtocolSource {
+struct ProtocolSource : Participant {
     QString themeTitle;
-    QString surname, givenName, patronymic, placeOfWork, position;
     QString grade, questionCount, correctCount, time;
     QString registrationNumber;
     QString date;

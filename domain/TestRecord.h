@@ -3,6 +3,7 @@
 #include "domain/AnswerSheet.h"
 #include "domain/ExamOptions.h"
 #include "domain/Grade.h"
+#include "domain/Particulars.h"
 #include "domain/TestClock.h"
 
 #include <QHash>
@@ -15,11 +16,10 @@
 enum class RunPhase { None, Registered, Running, Graded };
 
 // The latest registration and run: read by the test run and the protocol.
-struct TestRecord {
+// The participant's particulars are copied from the registration window at every change.
+struct TestRecord : Participant {
     RunPhase phase = RunPhase::None;
 
-    // Particulars, copied from the registration window at every change.
-    QString surname, givenName, patronymic, placeOfWork, position;
     QString registrationNumber;
 
     // Set-up of the latest test.

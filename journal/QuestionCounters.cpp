@@ -101,20 +101,22 @@ QStringList questionCounterSchemaStatements()
 {
     return {
         QStringLiteral("CREATE TABLE REZULTAT_SVOD ("
-                       " FAIL VARCHAR(16) NOT NULL,"
+                       " %1 NOT NULL,"
                        " DOLYA DOUBLE PRECISION NOT NULL,"
                        " KLUCH VARCHAR(24) NOT NULL,"
-                       " OTMETKI VARCHAR(4) NOT NULL,"
+                       " %2 NOT NULL,"
                        " PRAV SMALLINT NOT NULL,"
                        " NOM INTEGER,"
-                       " VOPR_ID VARCHAR(16),"
+                       " %3,"
                        " OTVETOV INTEGER NOT NULL,"
-                       " CONSTRAINT REZULTAT_SVOD_PK PRIMARY KEY (FAIL, DOLYA, KLUCH, OTMETKI, PRAV))"),
+                       " CONSTRAINT REZULTAT_SVOD_PK PRIMARY KEY (FAIL, DOLYA, KLUCH, OTMETKI, PRAV))")
+            .arg(QuestionTableColumn.declaration(), MarksColumn.declaration(), QuestionIdColumn.declaration()),
         QStringLiteral("CREATE TABLE REZULTAT_SVOD_TESTY ("
-                       " FAIL VARCHAR(16) NOT NULL,"
+                       " %1 NOT NULL,"
                        " DOLYA DOUBLE PRECISION NOT NULL,"
                        " TESTOV INTEGER NOT NULL,"
-                       " CONSTRAINT REZULTAT_SVOD_TESTY_PK PRIMARY KEY (FAIL, DOLYA))"),
+                       " CONSTRAINT REZULTAT_SVOD_TESTY_PK PRIMARY KEY (FAIL, DOLYA))")
+            .arg(QuestionTableColumn.declaration()),
         deletionTrigger(),
     };
 }

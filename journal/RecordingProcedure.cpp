@@ -37,15 +37,23 @@ QString answerRule(int answer)
         .arg(quoted(rightAnswerMark));
 }
 
+// The procedure's parameters, in the order the recorder passes them.
+QString parameters()
+{
+    return QStringList{TestKeyColumn.declaration(), RegistrationNumberColumn.declaration(),
+                       QuestionTableColumn.declaration(), ThemeTitleColumn.declaration(), SurnameColumn.declaration(),
+                       GivenNameColumn.declaration(), PatronymicColumn.declaration(), PlaceOfWorkColumn.declaration(),
+                       PositionColumn.declaration(), QStringLiteral("OKONCHANIE TIMESTAMP"),
+                       QStringLiteral("VREMYA INTEGER"), StatusColumn.declaration(), QStringLiteral("ZADANO INTEGER"),
+                       QStringLiteral("OTVECHENO INTEGER"), QStringLiteral("PRAVILNO INTEGER"), GradeColumn.declaration(),
+                       CountTextColumn.declaration(), ProtocolDateColumn.declaration(), SearchTextColumn.declaration()}
+        .join(QStringLiteral(", "));
+}
+
 QString procedureText()
 {
     return QStringLiteral(
-               "CREATE OR ALTER PROCEDURE REZULTAT_ZAPIS ("
-               " KLUCH_TESTA VARCHAR(36), REG_NOM VARCHAR(16), FAIL VARCHAR(16), TEMA VARCHAR(64),"
-               " FAMILIYA VARCHAR(64), IMYA VARCHAR(64), OTCHESTVO VARCHAR(64), MESTO_RABOTY VARCHAR(128),"
-               " DOLZHNOST VARCHAR(128), OKONCHANIE TIMESTAMP, VREMYA INTEGER, STATUS VARCHAR(16),"
-               " ZADANO INTEGER, OTVECHENO INTEGER, PRAVILNO INTEGER, OCENKA VARCHAR(32),"
-               " KOL_VVEDENO VARCHAR(16), DATA_PROTOKOLA VARCHAR(16), POISK VARCHAR(512))"
+               "CREATE OR ALTER PROCEDURE REZULTAT_ZAPIS (%10)"
                " RETURNS (ID INTEGER)"
                " AS"
                " DECLARE TABLICA VARCHAR(16);"
@@ -128,7 +136,7 @@ QString procedureText()
                " END")
         .arg(quoted(FinishedStatus), quoted(AbandonedStatus), answerRule(1), answerRule(2), answerRule(3),
              answerRule(4), gradeExpression(), passedCondition().replace(QLatin1String("GRADE"), QLatin1String(":GRADE")))
-        .arg(questionCounterMerges(QStringLiteral(" AND R.ID = :ID")).join(QStringLiteral("; ")));
+        .arg(questionCounterMerges(QStringLiteral(" AND R.ID = :ID")).join(QStringLiteral("; ")), parameters());
 }
 
 } // namespace
@@ -136,8 +144,9 @@ QString procedureText()
 QString recordingInputTableStatement()
 {
     return QStringLiteral("CREATE GLOBAL TEMPORARY TABLE REZULTAT_OTV_VVOD ("
-                          " PORYADOK INTEGER, NOM INTEGER, VOPR_ID VARCHAR(16), OTMETKI VARCHAR(4), PRAV SMALLINT)"
-                          " ON COMMIT DELETE ROWS");
+                          " PORYADOK INTEGER, NOM INTEGER, %1, %2, PRAV SMALLINT)"
+                          " ON COMMIT DELETE ROWS")
+        .arg(QuestionIdColumn.declaration(), MarksColumn.declaration());
 }
 
 QStringList recordingProcedureStatements()

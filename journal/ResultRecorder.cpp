@@ -15,9 +15,9 @@
 namespace {
 
 // Texts are cut to their column's width rather than refused by the server.
-QString cut(const QString &text, int width)
+QString cut(const QString &text, const JournalTextColumn &column)
 {
-    return text.left(width);
+    return text.left(column.width);
 }
 
 QString timestampText(const QDateTime &moment)
@@ -31,16 +31,17 @@ void writeOnce(Connection &connection, TestResult &result)
                                                    " VALUES (?, ?, ?, ?)"));
     int order = 0;
     for (const AskedQuestion &question : std::as_const(result.questions))
-        asked.run({++order, question.number, cut(question.questionId, 16), question.marks});
+        asked.run({++order, question.number, cut(question.questionId, QuestionIdColumn), question.marks});
     FirebirdQuery test(connection,
                        QStringLiteral("EXECUTE PROCEDURE REZULTAT_ZAPIS (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QList<QVariantList> id = test.run({
-        result.key.isEmpty() ? QVariant() : QVariant(result.key), cut(result.registrationNumber, 16),
-        cut(result.table, 16), cut(result.themeTitle, 64), cut(result.surname, 64), cut(result.givenName, 64),
-        cut(result.patronymic, 64), cut(result.placeOfWork, 128), cut(result.position, 128),
+        result.key.isEmpty() ? QVariant() : QVariant(result.key), cut(result.registrationNumber, RegistrationNumberColumn),
+        cut(result.table, QuestionTableColumn), cut(result.themeTitle, ThemeTitleColumn), cut(result.surname, SurnameColumn),
+        cut(result.givenName, GivenNameColumn), cut(result.patronymic, PatronymicColumn),
+        cut(result.placeOfWork, PlaceOfWorkColumn), cut(result.position, PositionColumn),
         result.end.isValid() ? QVariant(timestampText(result.end)) : QVariant(), result.elapsedSeconds, result.status,
-        result.asked, result.answered, result.right, cut(result.grade, 32), cut(result.countText, 16),
-        cut(result.protocolDate, 16), cut(participantSearchText(result), 512)});
+        result.asked, result.answered, result.right, cut(result.grade, GradeColumn), cut(result.countText, CountTextColumn),
+        cut(result.protocolDate, ProtocolDateColumn), cut(participantSearchText(result), SearchTextColumn)});
     result.id = id.value(0).value(0).toLongLong();
     connection.commit();
 }

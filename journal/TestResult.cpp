@@ -36,11 +36,7 @@ QStringList protocolLinesOf(const TestResult &result)
 {
     ProtocolSource source;
     source.themeTitle = result.themeTitle;
-    source.surname = result.surname;
-    source.givenName = result.givenName;
-    source.patronymic = result.patronymic;
-    source.placeOfWork = result.placeOfWork;
-    source.position = result.position;
+    static_cast<Participant &>(source) = result;
     // An abandoned test had no grade; its reprint says why instead of leaving the line empty.
     source.grade = result.status == AbandonedStatus ? AbandonedGrade : result.grade;
     source.questionCount = result.countText;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/Particulars.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -18,12 +20,11 @@ struct AskedQuestion {
 };
 
 // One test as the journal keeps it (a row of REZULTAT with its rows of REZULTAT_OTV).
-struct TestResult {
+struct TestResult : Participant {
     qint64 id = 0;                      // given by the database
     QString key;                        // made once per test, so that recording it again changes nothing
     QString registrationNumber;
     QString table, themeTitle;
-    QString surname, givenName, patronymic, placeOfWork, position;
     QDateTime start, end;
     int asked = 0, answered = 0, right = 0;
     QString grade;                      // empty when none was given

@@ -78,6 +78,8 @@ private slots:
     void storedTestReadsBackWithItsQuestions();
     void reprintedProtocolHasTheRunsLines();
     void recorderMakesTheTablesAndKeepsLongTextsToTheirWidth();
+    void participantColumnsHoldWhatRegistrationAccepts_data();
+    void participantColumnsHoldWhatRegistrationAccepts();
     void filterSelectsTheRows_data();
     void filterSelectsTheRows();
     void totalsOfTheFilter();
@@ -243,6 +245,36 @@ void JournalTest::recorderMakesTheTablesAndKeepsLongTextsToTheirWidth()
     recorder.record(result);
     const TestResult read = storedResult(db.connection(), result.id);
     QCOMPARE(read.surname, QString(64, u'Щ'));
+}
+
+void JournalTest::participantColumnsHoldWhatRegistrationAccepts_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("accepted");  // the most characters registration lets through
+    QTest::newRow("surname") << "FAMILIYA" << SurnameLimit.width;
+    QTest::newRow("given name") << "IMYA" << GivenNameLimit.width;
+    QTest::newRow("patronymic") << "OTCHESTVO" << PatronymicLimit.width;
+    QTest::newRow("place of work") << "MESTO_RABOTY" << PlaceOfWorkLimit.width;
+    QTest::newRow("position") << "DOLZHNOST" << PositionLimit.width;
+    QTest::newRow("theme title") << "TEMA" << ThemeTitleWidth;
+}
+
+// The table's column and the recording procedure's parameter are as wide as the registration's
+// field: a narrower one would cut what the participant typed.
+void JournalTest::participantColumnsHoldWhatRegistrationAccepts()
+{
+    QFETCH(QString, column);
+    QFETCH(int, accepted);
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    Statement columnWidth(db.connection(), "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R"
+                                           " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE"
+                                           " WHERE R.RDB$RELATION_NAME = 'REZULTAT' AND R.RDB$FIELD_NAME = ?");
+    QCOMPARE(columnWidth.scalar({column}).toInt(), accepted);
+    Statement parameterWidth(db.connection(), "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$PROCEDURE_PARAMETERS P"
+                                              " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE"
+                                              " WHERE P.RDB$PROCEDURE_NAME = 'REZULTAT_ZAPIS' AND P.RDB$PARAMETER_NAME = ?");
+    QCOMPARE(parameterWidth.scalar({column}).toInt(), accepted);
 }
 
 void JournalTest::filterSelectsTheRows_data()
