@@ -1,7 +1,8 @@
 #include "data/Connection.h"
 
+#include "data/DatabaseLocation.h"
 #include "data/Dataset.h"
-#include "data/FirebirdApi.h"
+#include "data/FirebirdHandles.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -15,23 +16,13 @@
 using namespace Firebird;
 
 struct Connection::Private {
-    IAttachment *attachment = nullptr;
-    ITransaction *transaction = nullptr;
+    fb::Attachment attachment;
+    fb::Transaction transaction;  // ended before the attachment
     QList<Dataset *> datasets;
     bool createdWithoutForcedWrites = false;
 };
 
 namespace {
-
-// "host:path", "host/port:path" and URL forms go to a server; anything else is a file the
-// embedded engine opens in this process.
-bool isServerLocation(const QString &location)
-{
-    if (location.contains(QLatin1String("://")))
-        return true;
-    const qsizetype colon = location.indexOf(u':');
-    return colon > 0 && !location.startsWith(u'/');
-}
 
 QByteArray physicalLocation(const QString &location)
 {
@@ -48,7 +39,7 @@ QByteArray dpb(IUtil *util, const QString &location, const QString &user, const 
                const QString &role, AttachPurpose purpose)
 {
     fb::Status status;
-    IXpbBuilder *builder = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+    const fb::XpbBuilder builder(util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0));
     builder->insertTag(&status, isc_dpb_utf8_filename);
     if (!user.isEmpty())
         builder->insertString(&status, isc_dpb_user_name, user.toUtf8().constData());
@@ -70,10 +61,8 @@ QByteArray dpb(IUtil *util, const QString &location, const QString &user, const 
     }
     if (purpose == AttachPurpose::TurnOnForcedWrites)
         builder->insertInt(&status, isc_dpb_force_write, 1);
-    const QByteArray bytes(reinterpret_cast<const char *>(builder->getBuffer(&status)),
-                           qsizetype(builder->getBufferLength(&status)));
-    builder->dispose();
-    return bytes;
+    return QByteArray(reinterpret_cast<const char *>(builder->getBuffer(&status)),
+                      qsizetype(builder->getBufferLength(&status)));
 }
 
 // Every connection, so that the ones of a thread can be mended together after a lost server.
@@ -91,44 +80,32 @@ DatabaseError notConnected()
     return DatabaseError(QStringLiteral("Нет соединения с базой данных."));
 }
 
-// Attaches to the database or creates it; the dispatcher is released either way.
-IAttachment *attachOrCreate(const QString &location, const QString &user, const QString &password,
-                            const QString &role, AttachPurpose purpose)
+// Attaches to the database or creates it.
+fb::Attachment attachOrCreate(const QString &location, const QString &user, const QString &password,
+                              const QString &role, AttachPurpose purpose)
 {
-    IAttachment *attachment = nullptr;
     const bool create = purpose == AttachPurpose::Create;
-    fb::guarded([&] {
+    return fb::guarded([&] {
         fb::Status status;
         const QByteArray parameters = dpb(fb::util(), location, user, password, role, purpose);
         const QByteArray path = physicalLocation(location);
         const auto length = unsigned(parameters.size());
         const auto *bytes = reinterpret_cast<const unsigned char *>(parameters.constData());
-        IProvider *provider = fb::master()->getDispatcher();
-        try {
-            attachment = create ? provider->createDatabase(&status, path.constData(), length, bytes)
-                                : provider->attachDatabase(&status, path.constData(), length, bytes);
-        } catch (...) {
-            provider->release();
-            throw;
-        }
-        provider->release();
+        const fb::Ref<IProvider> provider(fb::master()->getDispatcher());
+        return fb::Attachment(create ? provider->createDatabase(&status, path.constData(), length, bytes)
+                                     : provider->attachDatabase(&status, path.constData(), length, bytes));
     });
-    return attachment;
 }
 
 // An attachment that is only made to be ended: a trial, or a setting given with the attachment.
 void attachAndDetach(const QString &location, const QString &user, const QString &password, const QString &role,
                      AttachPurpose purpose)
 {
-    IAttachment *attachment = attachOrCreate(location, user, password, role, purpose);
+    fb::Attachment attachment = attachOrCreate(location, user, password, role, purpose);
     fb::guarded([&] {
         fb::Status status;
-        try {
-            attachment->detach(&status);
-        } catch (...) {
-            attachment->release();
-            throw;
-        }
+        attachment->detach(&status);
+        attachment.ended();
     });
 }
 
@@ -202,22 +179,18 @@ void Connection::close()
             rollback();
         } catch (const DatabaseError &) {
         }
-        if (d->transaction) {
-            d->transaction->release();
-            d->transaction = nullptr;
-        }
+        d->transaction.abandon();
     }
     try {
         fb::guarded([&] {
             fb::Status status;
             d->attachment->detach(&status);
-            d->attachment = nullptr;
+            d->attachment.ended();
         });
     } catch (const DatabaseError &error) {
         if (!failure)
             failure = error;
-        d->attachment->release();
-        d->attachment = nullptr;
+        d->attachment.abandon();
     }
     if (failure)
         throw *failure;
@@ -230,7 +203,7 @@ void Connection::close()
 
 bool Connection::isOpen() const
 {
-    return d->attachment != nullptr;
+    return bool(d->attachment);
 }
 
 // A view's open cursor ends with the transaction; it reads its remaining rows first.
@@ -250,7 +223,7 @@ void Connection::commit()
     fb::guarded([&] {
         fb::Status status;
         d->transaction->commit(&status);
-        d->transaction = nullptr;
+        d->transaction.ended();
     });
 }
 
@@ -273,7 +246,7 @@ void Connection::rollback()
         fb::guarded([&] {
             fb::Status status;
             d->transaction->rollback(&status);
-            d->transaction = nullptr;
+            d->transaction.ended();
         });
     } catch (const DatabaseError &) {
         // A transaction that cannot be rolled back is gone with its connection; the server ends it.
@@ -284,10 +257,7 @@ void Connection::rollback()
 
 void Connection::forgetDeadTransaction()
 {
-    if (d->transaction) {
-        d->transaction->release();
-        d->transaction = nullptr;
-    }
+    d->transaction.abandon();
 }
 
 void Connection::setCommitWhenIdle(int milliseconds)
@@ -347,17 +317,7 @@ void Connection::reattach()
             reopen << dataset;
     }
     forgetDeadTransaction();
-    if (d->attachment) {
-        try {
-            fb::guarded([&] {
-                fb::Status status;
-                d->attachment->detach(&status);
-            });
-        } catch (const DatabaseError &) {
-            d->attachment->release();
-        }
-        d->attachment = nullptr;
-    }
+    d->attachment.reset();  // detached, or only freed here when the server is gone
     d->attachment = attachOrCreate(m_database, m_user, m_password, m_role, AttachPurpose::Open);
     for (Dataset *dataset : std::as_const(reopen))
         dataset->reopenKeepingPlace();
@@ -399,7 +359,7 @@ IAttachment *Connection::attachment() const
 {
     if (!d->attachment)
         throw notConnected();
-    return d->attachment;
+    return d->attachment.get();
 }
 
 ITransaction *Connection::transaction()
@@ -408,28 +368,22 @@ ITransaction *Connection::transaction()
         throw notConnected();
     scheduleIdleCommit();
     if (d->transaction)
-        return d->transaction;
+        return d->transaction.get();
     fb::guarded([&] {
         fb::Status status;
         if (m_kind == TransactionKind::ServerDefault) {
-            d->transaction = d->attachment->startTransaction(&status, 0, nullptr);
+            d->transaction.reset(d->attachment->startTransaction(&status, 0, nullptr));
             return;
         }
-        IXpbBuilder *tpb = fb::util()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0);
+        const fb::XpbBuilder tpb(fb::util()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0));
         tpb->insertTag(&status, isc_tpb_write);
         tpb->insertTag(&status, isc_tpb_read_committed);
         tpb->insertTag(&status, isc_tpb_rec_version);
         tpb->insertTag(&status, isc_tpb_nowait);
-        try {
-            d->transaction = d->attachment->startTransaction(&status, tpb->getBufferLength(&status),
-                                                             tpb->getBuffer(&status));
-        } catch (...) {
-            tpb->dispose();
-            throw;
-        }
-        tpb->dispose();
+        d->transaction.reset(d->attachment->startTransaction(&status, tpb->getBufferLength(&status),
+                                                             tpb->getBuffer(&status)));
     });
-    return d->transaction;
+    return d->transaction.get();
 }
 
 IMaster *Connection::master() const

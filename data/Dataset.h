@@ -9,6 +9,8 @@
 #include <memory>
 
 class Connection;
+class RowConflict;
+enum class RowState;
 
 // A table opened for browsing and editing, like the desktop platform's table dataset. Rows are
 // addressed by RDB$DB_KEY; blob columns are read when their row becomes current and kept in a
@@ -119,18 +121,13 @@ signals:
     void currentValuesChanged();  // a value of the current row or buffer changed, or another row became current
 
 private:
-    enum class RowState { Same, Changed, Gone };
-    // The row's image: every column with blobs as their IDs, then its record version; empty when
-    // no row has the key.
+    // The row's image (see RowConflict); empty when no row has the key.
     QVariantList readRow(const QByteArray &key, bool lock);
     QVariantList shownValues() const;  // the current row as the view holds it, blobs included
     QVariantList shownImage() const;   // the current row's image as its blobs were read; empty: unknown
-    QVariantList stampOf(const QVariantList &image) const;
     QVariant blobContents(int field, const QVariant &id);
-    // Whether a row read again still holds the known values; fresh gets its values, blobs included,
-    // reading only the blobs of a row that is no longer the known image.
-    RowState compareRow(const QVariantList &image, const QVariantList &knownImage, const QVariantList &known,
-                        QVariantList &fresh);
+    // The check of the open table's rows, reading blobs through blobContents.
+    RowConflict conflictCheck();
     [[noreturn]] void refuseStaleRow(RowState found, const QVariantList &fresh, const QVariantList &image,
                                      const QString &whatFailed);
     void showFreshRow(const QVariantList &fresh, const QVariantList &image);

@@ -1,7 +1,7 @@
 #include "data/FirebirdQuery.h"
 
 #include "data/Connection.h"
-#include "data/FirebirdApi.h"
+#include "data/FirebirdHandles.h"
 #include "data/Windows1251.h"
 
 #include <QDate>
@@ -26,22 +26,18 @@ struct OutputColumn {
 QVariant readBlob(Connection &connection, const ISC_QUAD &id, bool text)
 {
     fb::Status status;
-    IBlob *blob = connection.attachment()->openBlob(&status, connection.transaction(), const_cast<ISC_QUAD *>(&id), 0, nullptr);
+    fb::Blob blob(connection.attachment()->openBlob(&status, connection.transaction(), const_cast<ISC_QUAD *>(&id), 0, nullptr));
     QByteArray bytes;
-    try {
-        char chunk[BlobChunk];
-        for (;;) {
-            unsigned got = 0;
-            const int result = blob->getSegment(&status, BlobChunk, chunk, &got);
-            if (result == IStatus::RESULT_NO_DATA)
-                break;
-            bytes.append(chunk, got);
-        }
-        blob->close(&status);
-    } catch (...) {
-        blob->release();
-        throw;
+    char chunk[BlobChunk];
+    for (;;) {
+        unsigned got = 0;
+        const int result = blob->getSegment(&status, BlobChunk, chunk, &got);
+        if (result == IStatus::RESULT_NO_DATA)
+            break;
+        bytes.append(chunk, got);
     }
+    blob->close(&status);
+    blob.ended();
     if (text)
         return fromWindows1251(bytes);
     return bytes;
@@ -51,17 +47,13 @@ ISC_QUAD writeBlob(Connection &connection, const QByteArray &bytes)
 {
     fb::Status status;
     ISC_QUAD id{};
-    IBlob *blob = connection.attachment()->createBlob(&status, connection.transaction(), &id, 0, nullptr);
-    try {
-        for (qsizetype at = 0; at < bytes.size(); at += BlobChunk) {
-            const unsigned length = unsigned(qMin<qsizetype>(BlobChunk, bytes.size() - at));
-            blob->putSegment(&status, length, bytes.constData() + at);
-        }
-        blob->close(&status);
-    } catch (...) {
-        blob->release();
-        throw;
+    fb::Blob blob(connection.attachment()->createBlob(&status, connection.transaction(), &id, 0, nullptr));
+    for (qsizetype at = 0; at < bytes.size(); at += BlobChunk) {
+        const unsigned length = unsigned(qMin<qsizetype>(BlobChunk, bytes.size() - at));
+        blob->putSegment(&status, length, bytes.constData() + at);
     }
+    blob->close(&status);
+    blob.ended();
     return id;
 }
 
@@ -164,58 +156,51 @@ QVariant decodeColumn(Connection &connection, const OutputColumn &column, const 
 
 // The message layout for these values: each slot keeps the server's type where that fits the value
 // (blobs, NULL) and otherwise carries the value's own type, which the server converts.
-IMessageMetadata *inputLayout(IMessageMetadata *described, const QVariantList &parameters)
+fb::Ref<IMessageMetadata> inputLayout(IMessageMetadata *described, const QVariantList &parameters)
 {
     fb::Status status;
-    IMetadataBuilder *builder = described->getBuilder(&status);
-    try {
-        for (unsigned i = 0; i < unsigned(parameters.size()); ++i) {
-            const QVariant &value = parameters.at(int(i));
-            const unsigned serverType = described->getType(&status, i) & ~1u;
-            if (isNullValue(value) || serverType == SQL_BLOB)
-                continue;
-            // A number for a text column goes as its usual text ("2.5"), not the server's rendering.
-            const bool textSlot = serverType == SQL_TEXT || serverType == SQL_VARYING;
-            switch (textSlot ? QMetaType::QString : value.typeId()) {
-            case QMetaType::Bool:
-                if (serverType == SQL_BOOLEAN)
-                    break;
-                [[fallthrough]];
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                builder->setType(&status, i, SQL_INT64 + 1);
-                builder->setLength(&status, i, sizeof(ISC_INT64));
-                builder->setScale(&status, i, 0);
+    const fb::Ref<IMetadataBuilder> builder(described->getBuilder(&status));
+    for (unsigned i = 0; i < unsigned(parameters.size()); ++i) {
+        const QVariant &value = parameters.at(int(i));
+        const unsigned serverType = described->getType(&status, i) & ~1u;
+        if (isNullValue(value) || serverType == SQL_BLOB)
+            continue;
+        // A number for a text column goes as its usual text ("2.5"), not the server's rendering.
+        const bool textSlot = serverType == SQL_TEXT || serverType == SQL_VARYING;
+        switch (textSlot ? QMetaType::QString : value.typeId()) {
+        case QMetaType::Bool:
+            if (serverType == SQL_BOOLEAN)
                 break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                builder->setType(&status, i, SQL_DOUBLE + 1);
-                builder->setLength(&status, i, sizeof(double));
-                builder->setScale(&status, i, 0);
-                break;
-            default: {
-                const qsizetype length = textBytes(value).size();
-                if (length > 32765)
-                    throw DatabaseError(QStringLiteral("Значение параметра слишком длинное: %1 байт.").arg(length));
-                builder->setType(&status, i, SQL_VARYING + 1);
-                builder->setLength(&status, i, unsigned(qMax<qsizetype>(length, 1)));
-                builder->setScale(&status, i, 0);
-                builder->setSubType(&status, i, 0);
-                break;
-            }
-            }
+            [[fallthrough]];
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            builder->setType(&status, i, SQL_INT64 + 1);
+            builder->setLength(&status, i, sizeof(ISC_INT64));
+            builder->setScale(&status, i, 0);
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            builder->setType(&status, i, SQL_DOUBLE + 1);
+            builder->setLength(&status, i, sizeof(double));
+            builder->setScale(&status, i, 0);
+            break;
+        default: {
+            const qsizetype length = textBytes(value).size();
+            if (length > 32765)
+                throw DatabaseError(QStringLiteral("Значение параметра слишком длинное: %1 байт.").arg(length));
+            builder->setType(&status, i, SQL_VARYING + 1);
+            builder->setLength(&status, i, unsigned(qMax<qsizetype>(length, 1)));
+            builder->setScale(&status, i, 0);
+            builder->setSubType(&status, i, 0);
+            break;
         }
-        IMessageMetadata *layout = builder->getMetadata(&status);
-        builder->release();
-        return layout;
-    } catch (...) {
-        builder->release();
-        throw;
+        }
     }
+    return fb::Ref<IMessageMetadata>(builder->getMetadata(&status));
 }
 
 void encodeParameter(Connection &connection, IMessageMetadata *layout, unsigned index, const QVariant &value,
@@ -262,53 +247,49 @@ void encodeParameter(Connection &connection, IMessageMetadata *layout, unsigned 
 
 } // namespace
 
-struct FirebirdQuery::Layout {
+// Members end in reverse order: the cursor before the statement it runs on.
+struct FirebirdQuery::Handles {
+    fb::PreparedStatement statement;
+    fb::Ref<IMessageMetadata> input;
+    fb::Ref<IMessageMetadata> output;
+    fb::ResultSet cursor;
     QList<OutputColumn> columns;
 };
 
 FirebirdQuery::FirebirdQuery(Connection &connection, const QString &sql, Blobs blobs)
-    : m_connection(connection), m_layout(std::make_unique<Layout>()), m_blobs(blobs)
+    : m_connection(connection), m_handles(std::make_unique<Handles>()), m_blobs(blobs)
 {
     const QByteArray text = toWindows1251(sql);
+    Handles &h = *m_handles;
     fb::guarded([&] {
         fb::Status status;
-        m_statement = connection.attachment()->prepare(&status, connection.transaction(), unsigned(text.size()),
-                                                       text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-        m_input = m_statement->getInputMetadata(&status);
-        m_output = m_statement->getOutputMetadata(&status);
-        m_hasCursor = m_statement->getFlags(&status) & IStatement::FLAG_HAS_CURSOR;
-        const unsigned count = m_output->getCount(&status);
+        h.statement.reset(connection.attachment()->prepare(&status, connection.transaction(), unsigned(text.size()),
+                                                           text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
+        h.input.reset(h.statement->getInputMetadata(&status));
+        h.output.reset(h.statement->getOutputMetadata(&status));
+        m_hasCursor = h.statement->getFlags(&status) & IStatement::FLAG_HAS_CURSOR;
+        const unsigned count = h.output->getCount(&status);
         for (unsigned i = 0; i < count; ++i) {
-            m_columns.append(fromWindows1251(QByteArray(m_output->getAlias(&status, i))));
+            m_columns.append(fromWindows1251(QByteArray(h.output->getAlias(&status, i))));
             OutputColumn column;
-            column.type = m_output->getType(&status, i) & ~1u;
-            column.offset = m_output->getOffset(&status, i);
-            column.nullOffset = m_output->getNullOffset(&status, i);
-            column.length = m_output->getLength(&status, i);
-            column.charset = m_output->getCharSet(&status, i);
-            column.subType = m_output->getSubType(&status, i);
-            column.scale = m_output->getScale(&status, i);
-            m_layout->columns.append(column);
+            column.type = h.output->getType(&status, i) & ~1u;
+            column.offset = h.output->getOffset(&status, i);
+            column.nullOffset = h.output->getNullOffset(&status, i);
+            column.length = h.output->getLength(&status, i);
+            column.charset = h.output->getCharSet(&status, i);
+            column.subType = h.output->getSubType(&status, i);
+            column.scale = h.output->getScale(&status, i);
+            h.columns.append(column);
         }
-        m_row.resize(qsizetype(m_output->getMessageLength(&status)));
+        m_row.resize(qsizetype(h.output->getMessageLength(&status)));
     });
 }
 
-FirebirdQuery::~FirebirdQuery()
+FirebirdQuery::~FirebirdQuery() = default;
+
+bool FirebirdQuery::isCursorOpen() const
 {
-    closeCursor();
-    if (m_input)
-        m_input->release();
-    if (m_output)
-        m_output->release();
-    if (m_statement) {
-        try {
-            fb::Status status;
-            m_statement->free(&status);
-        } catch (const FbException &) {
-            m_statement->release();
-        }
-    }
+    return bool(m_handles->cursor);
 }
 
 bool FirebirdQuery::returnsRows() const
@@ -319,9 +300,9 @@ bool FirebirdQuery::returnsRows() const
 QVariantList FirebirdQuery::decodedRow() const
 {
     QVariantList values;
-    values.reserve(m_layout->columns.size());
+    values.reserve(m_handles->columns.size());
     const auto *row = reinterpret_cast<const unsigned char *>(m_row.constData());
-    for (const OutputColumn &column : std::as_const(m_layout->columns))
+    for (const OutputColumn &column : std::as_const(m_handles->columns))
         values.append(decodeColumn(m_connection, column, row, m_blobs));
     return values;
 }
@@ -330,30 +311,24 @@ QVariantList FirebirdQuery::decodedRow() const
 // one output row in m_row.
 bool FirebirdQuery::start(const QVariantList &parameters)
 {
+    Handles &h = *m_handles;
     fb::Status status;
-    const unsigned expected = m_input->getCount(&status);
+    const unsigned expected = h.input->getCount(&status);
     if (unsigned(parameters.size()) != expected)
         throw DatabaseError(QStringLiteral("Запросу нужно параметров: %1, передано: %2.").arg(expected).arg(parameters.size()));
 
-    IMessageMetadata *layout = inputLayout(m_input, parameters);
+    const fb::Ref<IMessageMetadata> layout = inputLayout(h.input.get(), parameters);
     QByteArray message(qsizetype(layout->getMessageLength(&status)), '\0');
-    bool hasOutput = false;
-    try {
-        for (unsigned i = 0; i < expected; ++i)
-            encodeParameter(m_connection, layout, i, parameters.at(int(i)), reinterpret_cast<unsigned char *>(message.data()));
-        ITransaction *transaction = m_connection.transaction();
-        if (m_hasCursor) {
-            m_cursor = m_statement->openCursor(&status, transaction, layout, message.data(), m_output, 0);
-        } else {
-            hasOutput = !m_layout->columns.isEmpty();
-            m_statement->execute(&status, transaction, layout, message.data(), hasOutput ? m_output : nullptr,
-                                 hasOutput ? m_row.data() : nullptr);
-        }
-    } catch (...) {
-        layout->release();
-        throw;
+    for (unsigned i = 0; i < expected; ++i)
+        encodeParameter(m_connection, layout.get(), i, parameters.at(int(i)), reinterpret_cast<unsigned char *>(message.data()));
+    ITransaction *transaction = m_connection.transaction();
+    if (m_hasCursor) {
+        h.cursor.reset(h.statement->openCursor(&status, transaction, layout.get(), message.data(), h.output.get(), 0));
+        return false;
     }
-    layout->release();
+    const bool hasOutput = !h.columns.isEmpty();
+    h.statement->execute(&status, transaction, layout.get(), message.data(), hasOutput ? h.output.get() : nullptr,
+                         hasOutput ? m_row.data() : nullptr);
     return hasOutput;
 }
 
@@ -369,11 +344,11 @@ void FirebirdQuery::open(const QVariantList &parameters)
 
 bool FirebirdQuery::fetch(QVariantList &row)
 {
-    if (!m_cursor)
+    if (!m_handles->cursor)
         return false;
     return fb::guarded([&] {
         fb::Status status;
-        if (m_cursor->fetchNext(&status, m_row.data()) != IStatus::RESULT_OK) {
+        if (m_handles->cursor->fetchNext(&status, m_row.data()) != IStatus::RESULT_OK) {
             closeCursor();
             return false;
         }
@@ -384,15 +359,7 @@ bool FirebirdQuery::fetch(QVariantList &row)
 
 void FirebirdQuery::closeCursor()
 {
-    if (!m_cursor)
-        return;
-    try {
-        fb::Status status;
-        m_cursor->close(&status);
-    } catch (const FbException &) {
-        m_cursor->release();
-    }
-    m_cursor = nullptr;
+    m_handles->cursor.reset();
 }
 
 QVariant FirebirdQuery::readBlob(Connection &connection, const QByteArray &id, bool text)

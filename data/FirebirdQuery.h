@@ -7,7 +7,6 @@
 #include <memory>
 
 class Connection;
-namespace Firebird { class IStatement; class IMessageMetadata; class IResultSet; }
 
 // One prepared SQL text on a connection's current transaction: binds QVariant parameters and
 // decodes result rows. Used by Statement and by Dataset, which keeps its queries prepared while
@@ -34,23 +33,19 @@ public:
     // last row was fetched or closeCursor(); a commit must not come in between.
     void open(const QVariantList &parameters = {});
     bool fetch(QVariantList &row);  // false after the last row
-    bool isCursorOpen() const { return m_cursor != nullptr; }
+    bool isCursorOpen() const;
     void closeCursor();
 
     // The contents of a blob whose ID a query gave, in the connection's current transaction.
     static QVariant readBlob(Connection &connection, const QByteArray &id, bool text);
 
 private:
-    struct Layout;
+    struct Handles;  // the statement, its messages' metadata and its cursor, each owned
     bool start(const QVariantList &parameters);
     QVariantList decodedRow() const;
 
     Connection &m_connection;
-    Firebird::IStatement *m_statement = nullptr;
-    Firebird::IMessageMetadata *m_input = nullptr;
-    Firebird::IMessageMetadata *m_output = nullptr;
-    Firebird::IResultSet *m_cursor = nullptr;
-    std::unique_ptr<Layout> m_layout;
+    std::unique_ptr<Handles> m_handles;
     QByteArray m_row;
     QStringList m_columns;
     bool m_hasCursor = false;

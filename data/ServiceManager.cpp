@@ -1,5 +1,6 @@
 #include "data/ServiceManager.h"
 
+#include "data/DatabaseLocation.h"
 #include "data/FirebirdApi.h"
 
 #include <ibase.h>
@@ -8,26 +9,21 @@ using namespace Firebird;
 
 ServiceAddress serviceAddressOf(const QString &location)
 {
-    const qsizetype colon = location.indexOf(u':');
-    // The same rule as the connection's: a path that does not start with "/" and holds a colon.
-    if (colon > 0 && !location.startsWith(u'/'))
-        return {location.left(colon) + QStringLiteral(":service_mgr"), location.mid(colon + 1), true};
-    return {QStringLiteral("service_mgr"), location, false};
+    const ServerLocation server = serverLocationOf(location);
+    if (server.server.isEmpty())
+        return {QStringLiteral("service_mgr"), location, false};
+    // "inet://host/" already ends with its separator; "host" and "host/port" take a colon.
+    const QString separator = server.protocolForm ? QString() : QStringLiteral(":");
+    return {server.server + separator + QStringLiteral("service_mgr"), server.path, true};
 }
 
 ServiceRequest::ServiceRequest(unsigned char action)
 {
     fb::guarded([&] {
         fb::Status status;
-        m_builder = fb::util()->getXpbBuilder(&status, IXpbBuilder::SPB_START, nullptr, 0);
+        m_builder.reset(fb::util()->getXpbBuilder(&status, IXpbBuilder::SPB_START, nullptr, 0));
         m_builder->insertTag(&status, action);
     });
-}
-
-ServiceRequest::~ServiceRequest()
-{
-    if (m_builder)
-        m_builder->dispose();
 }
 
 ServiceRequest &ServiceRequest::text(unsigned char tag, const QString &value)
@@ -79,32 +75,17 @@ ServiceManager::ServiceManager(const ServiceAddress &address, const QString &use
 {
     fb::guarded([&] {
         fb::Status status;
-        IXpbBuilder *builder = fb::util()->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0);
-        QByteArray spb;
-        try {
-            builder->insertTag(&status, isc_spb_utf8_filename);
-            if (!user.isEmpty())
-                builder->insertString(&status, isc_spb_user_name, user.toUtf8().constData());
-            if (!password.isEmpty())
-                builder->insertString(&status, isc_spb_password, password.toUtf8().constData());
-            // As for connections: a file never reaches a server, a server location never this process's engine.
-            builder->insertString(&status, isc_spb_config, address.server ? "Providers=Remote" : "Providers=Engine12");
-            spb = QByteArray(reinterpret_cast<const char *>(builder->getBuffer(&status)),
-                             qsizetype(builder->getBufferLength(&status)));
-        } catch (...) {
-            builder->dispose();
-            throw;
-        }
-        builder->dispose();
-        IProvider *provider = fb::master()->getDispatcher();
-        try {
-            m_service = provider->attachServiceManager(&status, address.service.toUtf8().constData(), unsigned(spb.size()),
-                                                       reinterpret_cast<const unsigned char *>(spb.constData()));
-        } catch (...) {
-            provider->release();
-            throw;
-        }
-        provider->release();
+        const fb::XpbBuilder builder(fb::util()->getXpbBuilder(&status, IXpbBuilder::SPB_ATTACH, nullptr, 0));
+        builder->insertTag(&status, isc_spb_utf8_filename);
+        if (!user.isEmpty())
+            builder->insertString(&status, isc_spb_user_name, user.toUtf8().constData());
+        if (!password.isEmpty())
+            builder->insertString(&status, isc_spb_password, password.toUtf8().constData());
+        // As for connections: a file never reaches a server, a server location never this process's engine.
+        builder->insertString(&status, isc_spb_config, address.server ? "Providers=Remote" : "Providers=Engine12");
+        const fb::Ref<IProvider> provider(fb::master()->getDispatcher());
+        m_service.reset(provider->attachServiceManager(&status, address.service.toUtf8().constData(),
+                                                       builder->getBufferLength(&status), builder->getBuffer(&status)));
     });
 }
 
@@ -172,16 +153,12 @@ void ServiceManager::detach()
 {
     if (!m_service)
         return;
-    IService *service = m_service;
-    m_service = nullptr;
+    // A failed detach still frees the client's side: the owner is emptied either way.
+    fb::Service service = std::move(m_service);
     fb::guarded([&] {
         fb::Status status;
-        try {
-            service->detach(&status);
-        } catch (...) {
-            service->release();
-            throw;
-        }
+        service->detach(&status);
+        service.ended();
     });
 }
 
@@ -189,13 +166,7 @@ void shutDownEngine()
 {
     fb::guarded([] {
         fb::Status status;
-        IProvider *provider = fb::master()->getDispatcher();
-        try {
-            provider->shutdown(&status, 0, fb_shutrsn_app_stopped);
-        } catch (...) {
-            provider->release();
-            throw;
-        }
-        provider->release();
+        const fb::Ref<IProvider> provider(fb::master()->getDispatcher());
+        provider->shutdown(&status, 0, fb_shutrsn_app_stopped);
     });
 }

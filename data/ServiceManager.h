@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/FirebirdHandles.h"
+
 #include <QByteArray>
 #include <QString>
-
-namespace Firebird { class IService; class IXpbBuilder; }
 
 // Where the engine's service manager for a database location is reached, and the database's
 // name as that service manager sees it: a file goes to the embedded engine of this process,
@@ -19,9 +19,6 @@ ServiceAddress serviceAddressOf(const QString &location);
 class ServiceRequest {
 public:
     explicit ServiceRequest(unsigned char action);
-    ~ServiceRequest();
-    ServiceRequest(const ServiceRequest &) = delete;
-    ServiceRequest &operator=(const ServiceRequest &) = delete;
 
     ServiceRequest &text(unsigned char tag, const QString &value);
     ServiceRequest &flag(unsigned char tag);
@@ -30,7 +27,7 @@ public:
     QByteArray bytes() const;
 
 private:
-    Firebird::IXpbBuilder *m_builder = nullptr;
+    fb::XpbBuilder m_builder;
 };
 
 // One attachment to a service manager, detached on every path. Failures throw DatabaseError.
@@ -54,7 +51,7 @@ public:
     void detach();
 
 private:
-    Firebird::IService *m_service = nullptr;
+    fb::Service m_service;
 };
 
 // Stops the embedded engine's own threads, which a restore leaves working for a while (they would

@@ -20,11 +20,6 @@ QString resolvedLocation(const QString &location, const QDir &dataDir)
 }
 } // namespace
 
-bool isServerLocation(const QString &location)
-{
-    return !QDir::isAbsolutePath(location) && location.contains(u':');
-}
-
 void setLocationAndAccount(Connection &connection, const Settings &settings)
 {
     connection.setDatabase(settings.databaseLocation);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DatabaseLocation.h"
+
 #include <QString>
 
 class Connection;
@@ -41,9 +43,6 @@ struct DatabaseAccount {
     QString password;
     QString role;
 };
-
-// host:path names a database on a server; anything else is a file of the embedded engine.
-bool isServerLocation(const QString &location);
 
 // Points the connection at the settings' database, with their account.
 void setLocationAndAccount(Connection &connection, const Settings &settings);
