@@ -49,7 +49,7 @@ QVariantList Dataset::shownValues() const
 
 QVariantList Dataset::shownImage() const
 {
-    return const_cast<Dataset *>(this)->conflictCheck().imageOf(d->rows.at(d->current).values, d->blobs.current().stamp);
+    return RowConflict(d->shape(), {}).imageOf(d->rows.at(d->current).values, d->blobs.current().stamp);
 }
 
 RowConflict Dataset::conflictCheck()
