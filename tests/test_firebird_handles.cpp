@@ -52,7 +52,7 @@ private slots:
         std::unique_ptr<Connection> other = db.openConnection();
         try {
             fb::Transaction transaction = startTransaction(db.connection());
-            executeIn(db.connection(), transaction.get(), "UPDATE MEROVALIX1 SET AUTOR = 'Первый' WHERE NOM = '1'");
+            executeIn(db.connection(), transaction.get(), "UPDATE MEROVALIX1 SET AUTOR = 'First' WHERE NOM = '1'");  // raw bytes: kept to ASCII
             if (commit) {
                 fb::guarded([&] {
                     fb::Status status;
@@ -65,7 +65,7 @@ private slots:
         }
         // The row is free at once for another seat, and holds what the first one committed.
         const QString before = Statement(*other, "SELECT AUTOR FROM MEROVALIX1 WHERE NOM = '1'").scalar().toString();
-        QCOMPARE(before == QStringLiteral("Первый"), commit);
+        QCOMPARE(before == QStringLiteral("First"), commit);
         try {
             Statement(*other, "UPDATE MEROVALIX1 SET AUTOR = 'Второй' WHERE NOM = '1'").execute();
         } catch (const DatabaseError &error) {
