@@ -1,6 +1,7 @@
 #include "widgets/WorkerProgress.h"
 
 #include "widgets/ErrorBox.h"
+#include "widgets/OrderlyShutdown.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -12,11 +13,12 @@
 namespace {
 
 // Keeps input away from every window but the progress bar while the work runs: the bar is modal
-// only once it shows.
+// only once it shows. Windows asked to close meanwhile are remembered.
 class InputGuard : public QObject {
 public:
     explicit InputGuard(QWidget *allowed) : m_allowed(allowed) { qApp->installEventFilter(this); }
     ~InputGuard() override { qApp->removeEventFilter(this); }
+    QList<QPointer<QWidget>> closed() const { return m_closed; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -32,7 +34,11 @@ protected:
         case QEvent::Wheel:
         case QEvent::Close: {
             auto *widget = qobject_cast<QWidget *>(watched);
-            return widget && m_allowed && widget->window() != m_allowed;
+            if (!widget || !m_allowed || widget->window() == m_allowed)
+                return false;
+            if (event->type() == QEvent::Close && widget->isWindow())
+                m_closed << widget;
+            return true;
         }
         default:
             return false;
@@ -41,6 +47,7 @@ protected:
 
 private:
     QPointer<QWidget> m_allowed;
+    QList<QPointer<QWidget>> m_closed;
 };
 
 } // namespace
@@ -73,15 +80,24 @@ void WorkerProgress::run(const std::function<void()> &work)
             failure = std::current_exception();
         }
     });
+    QList<QPointer<QWidget>> closed;
     {
         const InputGuard guard(m_dialog);
         QEventLoop loop;
         QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
         worker->start();
-        loop.exec();
+        loop.exec();  // also left when the application is told to exit; the work is waited for
+        worker->wait();
+        closed = guard.closed();
     }
-    worker->wait();
     delete worker;
+    // A termination signal's orderly close comes once the work has stopped.
+    if (shutdownRequested()) {
+        for (const QPointer<QWidget> &window : std::as_const(closed)) {
+            if (window)
+                window->close();
+        }
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -10,7 +10,8 @@ class QWidget;
 
 // Long work (an import, a backup, building a database) on a worker thread while a progress bar with
 // "Отмена" stands over the parent. The windows keep painting; input goes to the progress bar alone,
-// also before it shows, so that no command re-enters while the work runs. The caller waits in an
+// also before it shows, so that no command re-enters while the work runs (a window that a
+// termination signal closes meanwhile closes once the work has stopped). The caller waits in an
 // event loop of its own and gets the work's exception, if any, thrown again on its own thread.
 class WorkerProgress {
 public:
