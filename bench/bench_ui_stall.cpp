@@ -24,6 +24,7 @@
 #include "journal/UZhurnal.h"
 #include "support/BankFile.h"
 #include "support/LargeJournal.h"
+#include "support/Measures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,9 +54,15 @@ public:
     void start()
     {
         m_longestMs = 0;
+        m_gaps.clear();
         m_since.start();
+        m_clock.start();
         m_timer.start();
     }
+    // Of the last measurement: the gap that 99% of the gaps do not exceed.
+    double percentile99() const { return percentile(m_gaps, 0.99); }
+    // When the longest gap ended, from the start of the measurement.
+    double longestEndedAtMs() const { return m_longestEndedAtMs; }
     double stop()
     {
         tick();  // work done inline, after the last tick, is a stall as well
@@ -66,21 +73,32 @@ public:
 private:
     void tick()
     {
-        m_longestMs = std::max(m_longestMs, double(m_since.nsecsElapsed()) / 1e6);
+        const double gap = double(m_since.nsecsElapsed()) / 1e6;
+        m_gaps << gap;
+        if (gap > m_longestMs) {
+            m_longestMs = gap;
+            m_longestEndedAtMs = double(m_clock.nsecsElapsed()) / 1e6;
+        }
         m_since.start();
     }
     QTimer m_timer;
-    QElapsedTimer m_since;
+    QElapsedTimer m_since, m_clock;
     double m_longestMs = 0;
+    double m_longestEndedAtMs = 0;
+    QList<double> m_gaps;
 };
 
 bool allOk = true;
+
+StallMeter *meterShown = nullptr;
 
 void report(const char *what, double inlineMs, double windowMs, double tookMs)
 {
     const bool ok = windowMs <= TargetMs;
     allOk = allOk && ok;
-    std::printf("  %-44s inline %8.1f ms   window %6.1f ms (work %7.1f ms)  %s\n", what, inlineMs, windowMs, tookMs,
+    std::printf("  %-44s inline %8.1f ms   window %6.1f ms (ended at %.0f ms), 99%% of gaps within %5.1f ms"
+                " (work %7.1f ms)  %s\n",
+                what, inlineMs, windowMs, meterShown->longestEndedAtMs(), meterShown->percentile99(), tookMs,
                 ok ? "ok" : "OVER 50 ms");
 }
 
@@ -126,6 +144,10 @@ void measureJournal(const QString &folder, StallMeter &meter)
     programState().dataLocation = DataLocation();
     std::printf("journal of %d tests\n", LargeJournalTests);
 
+    std::unique_ptr<Connection> connection = attach(path);
+    meter.start();
+    journalInline(*connection, {});
+    const double openInline = meter.stop();
     QElapsedTimer took;
     meter.start();
     took.start();
@@ -133,11 +155,7 @@ void measureJournal(const QString &folder, StallMeter &meter)
     journal->show();
     waitUntil([&] { return journal->hasOpened() && journal->model()->totalsAreCurrent(); });
     const double openMs = double(took.nsecsElapsed()) / 1e6;
-    const double openStall = meter.stop();
-    std::unique_ptr<Connection> connection = attach(path);
-    meter.start();
-    journalInline(*connection, {});
-    report("open, first page and totals", meter.stop(), openStall, openMs);
+    report("open, first page and totals", openInline, meter.stop(), openMs);
 
     const struct {
         const char *name;
@@ -286,6 +304,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
     std::printf("longest stall of the window's thread (target %.0f ms)\n", TargetMs);
     StallMeter meter;
+    meterShown = &meter;
     try {
         measureFirstStart(folder, meter);
         measureInterchange(folder, meter);
@@ -294,6 +313,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_ui_stall: %s\n%s\n", qPrintable(error.message()), qPrintable(error.details()));
         return 2;
     }
+    QFile load(QStringLiteral("/proc/loadavg"));
+    std::printf("machine load average: %s", load.open(QIODevice::ReadOnly) ? load.readAll().constData() : "?\n");
     std::printf("the window answers within %.0f ms throughout: %s\n", TargetMs, allOk ? "yes" : "NO");
     return allOk ? 0 : 1;
 }

@@ -4,7 +4,6 @@
 #include "journal/JournalSession.h"
 
 #include <QAbstractTableModel>
-#include <memory>
 
 // The journal's rows for a filter, as the session reads them on its worker thread a page at a time
 // as the view scrolls, so that the first page shows at once however long the journal is. Sorting a

@@ -4,7 +4,6 @@
 #include "data/Settings.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalModel.h"
-#include "journal/JournalSession.h"
 #include "domain/UOthtot.h"
 #include "widgets/CloseKey.h"
 #include "widgets/ErrorBox.h"
@@ -357,7 +356,7 @@ void TFZhurnal::refuse(const QString &reason)
 }
 
 // Both lists keep the theme chosen in them while the catalogue still has it.
-void TFZhurnal::fillThemes(const QList<QPair<QString, QString>> &themes)
+void TFZhurnal::fillThemes(const JournalSession::Themes &themes)
 {
     const QSignalBlocker blockJournal(ThemeBox);
     const QSignalBlocker blockStatistics(StatThemeBox);
@@ -434,7 +433,7 @@ void TFZhurnal::protocolRead(const TestResult &result)
     (new TFOthtot(protocolLinesOf(result), parentWidget() ? parentWidget() : this))->show();
 }
 
-bool TFZhurnal::startExport(const std::function<QString(const QList<TestResult> &, const JournalTotals &)> &write)
+bool TFZhurnal::startExport(const JournalSession::Writer &write)
 {
     if (!m_opened)
         return false;

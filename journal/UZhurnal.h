@@ -1,17 +1,14 @@
 #pragma once
 
 #include "journal/JournalQuery.h"
+#include "journal/JournalSession.h"
 #include "journal/QuestionStatistics.h"
 
 #include <QHash>
-#include <QPair>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class JournalModel;
-class JournalSession;
-class TFOthtot;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -78,14 +75,14 @@ private:
     void buildLayout();
     void FormCreate();
     void journalOpened(const QString &refusal, const QString &countersProblem);
-    void fillThemes(const QList<QPair<QString, QString>> &themes);
+    void fillThemes(const JournalSession::Themes &themes);
     void pageShown();
     void showReading(bool reading);
     void showTotals();
     void statisticsRead(bool complete, const QList<QuestionStatistic> &statistics, const QHash<QString, QString> &texts);
     void protocolRead(const TestResult &result);
     void setExportsEnabled(bool enabled);
-    bool startExport(const std::function<QString(const QList<TestResult> &, const JournalTotals &)> &write);
+    bool startExport(const JournalSession::Writer &write);
     void fitColumns();
     void refuse(const QString &reason);
     QString chosenFile(const QString &title, const QString &suffix, const QString &filterText);
