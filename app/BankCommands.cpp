@@ -5,6 +5,7 @@
 #include "data/Dataset.h"
 #include "data/MainDatabase.h"
 #include "data/OwnConnection.h"
+#include "data/Settings.h"
 #include "interchange/BankExport.h"
 #include "interchange/BankImport.h"
 #include "interchange/BankProgressDialog.h"
@@ -39,13 +40,15 @@ void TFTarvoIB::importQuestions(const QString &filePath, const ImportTarget &tar
 {
     BankReport report;
     const bool ran = runStep(this, [&] {
-        // An own attachment: the import's transaction holds nothing of the main window's.
-        const std::unique_ptr<Connection> connection = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait);
-        report = runWithProgress(this, QStringLiteral("Импорт вопросов из файла…"),
-                                 [&](const BankProgress &progress) {
-                                     return importBank(*connection, filePath, target, progress);
-                                 });
-        connection->close();
+        const Settings settings = Settings::current();
+        report = runWithProgress(this, QStringLiteral("Импорт вопросов из файла…"), [&](const BankProgress &progress) {
+            // An own attachment on the worker's thread: the import's transaction holds nothing of the main window's.
+            const std::unique_ptr<Connection> connection =
+                openOwnConnection(settings, Connection::TransactionKind::ReadCommittedNowait);
+            BankReport imported = importBank(*connection, filePath, target, progress);
+            connection->close();
+            return imported;
+        });
     });
     if (!ran)
         return;
@@ -86,12 +89,16 @@ void TFTarvoIB::exportTheme(const QString &filePath)
 {
     BankReport report;
     const bool ran = runStep(this, [&] {
-        const std::unique_ptr<Connection> connection = openOwnConnection(Connection::TransactionKind::ServerDefault);
+        const Settings settings = Settings::current();
+        const QString table = programState().currentQuestionTable;
+        const QString title = programState().currentThemeTitle;
         report = runWithProgress(this, QStringLiteral("Экспорт темы в файл…"), [&](const BankProgress &progress) {
-            return ::exportTheme(*connection, programState().currentQuestionTable, programState().currentThemeTitle,
-                                 filePath, progress);
+            const std::unique_ptr<Connection> connection =
+                openOwnConnection(settings, Connection::TransactionKind::ServerDefault);
+            BankReport exported = ::exportTheme(*connection, table, title, filePath, progress);
+            connection->close();
+            return exported;
         });
-        connection->close();
     });
     if (ran)
         (new TFBankReport(report, this))->show();

@@ -3,8 +3,8 @@
 #include "data/DatabaseError.h"
 #include "widgets/ErrorBox.h"
 #include "widgets/HelpViewer.h"
+#include "widgets/WorkerProgress.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -160,11 +161,14 @@ void FirstStartDialog::ContinueClick()
     }
     bool saved = false;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        saved = carryOutFirstStart(chosen, m_location);
-        QApplication::restoreOverrideCursor();
+        // Building the demo database takes seconds: a worker thread does it while a busy bar shows.
+        WorkerProgress progress(this, chosen.kind == FirstStartKind::Existing ? QStringLiteral("Открытие базы данных…")
+                                                                               : QStringLiteral("Создание базы данных…"),
+                                QStringLiteral("FirstStartProgress"), 0, 0);
+        progress.dialog().setCancelButton(nullptr);
+        progress.dialog().setMinimumWidth(360);
+        progress.run([&] { saved = carryOutFirstStart(chosen, m_location); });
     } catch (const DatabaseError &error) {
-        QApplication::restoreOverrideCursor();
         showErrorBox(this, error.message());
         return;
     }

@@ -8,14 +8,13 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/ProgramState.h"
-#include "data/Schema.h"
 #include "data/Statement.h"
 #include "journal/JournalModel.h"
 #include "journal/JournalSchema.h"
-#include "journal/QuestionCounters.h"
 #include "journal/QuestionStatistics.h"
 #include "journal/ResultRecorder.h"
 #include "journal/UZhurnal.h"
+#include "support/LargeJournal.h"
 #include "support/Measures.h"
 
 #include <QApplication>
@@ -32,75 +31,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int Tests = 100000;
-constexpr int AnswersPerTest = 20;
-constexpr int Themes = 10;
-
-// Each test: a participant, a theme, a start within three years, 20 of the theme's 500 questions,
-// each answered right with the participant's own probability; key 1, wrong answers 2 to 4.
-const char *fillSql =
-    "EXECUTE BLOCK AS"
-    " DECLARE I INTEGER = %4; DECLARE Q INTEGER; DECLARE ID INTEGER; DECLARE ABILITY DOUBLE PRECISION;"
-    " DECLARE RIGHTS INTEGER; DECLARE R SMALLINT; DECLARE M VARCHAR(4); DECLARE T VARCHAR(16);"
-    " BEGIN"
-    "  WHILE (I < %1) DO BEGIN"
-    "   ABILITY = 0.3 + RAND() * 0.7;"
-    "   T = CASE WHEN %2 > 0 AND MOD(I, 2) = 0 THEN 'TEMA0' ELSE 'TEMA' || MOD(I, %3) END;"
-    "   INSERT INTO REZULTAT (REG_NOM, FAIL, TEMA, FAMILIYA, IMYA, OTCHESTVO, MESTO_RABOTY, DOLZHNOST, NACHALO,"
-    "     OKONCHANIE, ZADANO, OTVECHENO, PRAVILNO, OCENKA, VREMYA, STATUS, KOL_VVEDENO, DATA_PROTOKOLA)"
-    "   VALUES ('2612' || :I, :T, 'Тема ' || :T, 'Участник' || MOD(:I, 5000), 'Иван', 'Петрович',"
-    "     'Служба РЗА ' || MOD(:I, 40), 'инженер', DATEADD(-:I * 15 MINUTE TO TIMESTAMP '2026-12-16 17:00:00'),"
-    "     DATEADD(-:I * 15 + 10 MINUTE TO TIMESTAMP '2026-12-16 17:00:00'), 20, 20, 0, '', 600, 'Завершён', '20', '16.12.2026')"
-    "   RETURNING ID INTO :ID;"
-    "   Q = 0; RIGHTS = 0;"
-    "   WHILE (Q < 20) DO BEGIN"
-    "    R = CASE WHEN RAND() < ABILITY THEN 1 ELSE 0 END;"
-    "    M = CASE WHEN R = 1 THEN '1' ELSE CAST(2 + CAST(FLOOR(RAND() * 3) AS INTEGER) AS VARCHAR(1)) END;"
-    "    INSERT INTO REZULTAT_OTV (REZ_ID, NOM, VOPR_ID, OTMETKI, PRAV)"
-    "    VALUES (:ID, 1 + MOD((:I / 10) * 7 + :Q * 25, 500), 'V' || (1 + MOD((:I / 10) * 7 + :Q * 25, 500)), :M, :R);"
-    "    RIGHTS = RIGHTS + R; Q = Q + 1;"
-    "   END"
-    "   UPDATE REZULTAT SET PRAVILNO = :RIGHTS, DOLYA = :RIGHTS / 20.0, SDAN = CASE WHEN :RIGHTS >= 12 THEN 1 ELSE 0 END,"
-    "     POISK = UPPER(FAMILIYA || ' ' || IMYA || ' ' || OTCHESTVO || ' ' || MESTO_RABOTY || ' ' || DOLZHNOST || ' ' || REG_NOM),"
-    "     OCENKA = CASE WHEN :RIGHTS >= 18 THEN 'ОТЛИЧНО'"
-    "     WHEN :RIGHTS >= 16 THEN 'ХОРОШО' WHEN :RIGHTS >= 12 THEN 'УДОВЛЕТВОРИТЕЛЬНО' ELSE 'ЭКЗАМЕН НЕ СДАН !' END"
-    "   WHERE ID = :ID;"
-    "   I = I + 1;"
-    "  END"
-    " END";
-
-void createDatabase(const QString &path, bool halfInOneTheme)
-{
-    Connection connection;
-    connection.setDatabase(path);
-    connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    connection.create();
-    createSchema(connection);
-    insertDefaultCatalogueRow(connection);
-    const QString refusal = ensureJournalTables(connection);
-    if (!refusal.isEmpty())
-        throw DatabaseError(refusal);
-    for (int theme = 0; theme < Themes; ++theme)
-        Statement(connection, QStringLiteral("INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES (?, ?, '')"))
-            .execute({QStringLiteral("TEMA%1").arg(theme), QStringLiteral("Тема TEMA%1").arg(theme)});
-    connection.commit();
-    const int chunk = 10000;
-    for (int done = 0; done < Tests; done += chunk) {
-        Statement(connection, QString::fromUtf8(fillSql)
-                                  .arg(done + chunk)
-                                  .arg(halfInOneTheme ? 1 : 0)
-                                  .arg(Themes)
-                                  .arg(done))
-            .execute();
-        connection.commit();
-        std::fprintf(stderr, "  %d tests written\n", done + chunk);
-    }
-    // The tests were written past the recorder, so they are counted here.
-    rebuildQuestionCounters(connection);
-    connection.commit();
-    connection.close();
-}
 
 // A database made by an earlier version of this benchmark has no question counters yet.
 void bringUpToDate(const QString &path)
@@ -159,10 +89,15 @@ void measure(const QString &directory, const QString &label)
     std::printf("\n%s\n", qPrintable(label));
     programState().programDirectory = directory + u'/';
 
-    // The first page is shown before the totals, which read every row of the filter, follow.
+    // The first page is shown before the totals, which read every row of the filter, follow; both
+    // are read on the journal's worker thread.
     const auto waitForTotals = [](TFZhurnal &journal) {
         while (!journal.model()->totalsAreCurrent())
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    const auto waitForRows = [](TFZhurnal &journal) {
+        while (!journal.hasOpened() || journal.model()->isReading())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
     QList<double> opening, openingTotals;
     for (int i = 0; i < 7; ++i) {
@@ -170,6 +105,7 @@ void measure(const QString &directory, const QString &label)
         opening << millisecondsOf([&] {
             journal = new TFZhurnal;
             journal->show();
+            waitForRows(*journal);
             journal->JournalGrid->repaint();
             if (journal->model()->rowCount() != JournalModel::PageSize)
                 throw DatabaseError(QStringLiteral("первая страница не показана"));
@@ -207,6 +143,7 @@ void measure(const QString &directory, const QString &label)
             times << millisecondsOf([&] {
                 filter.set();
                 journal.applyFilter();
+                waitForRows(journal);
                 journal.JournalGrid->repaint();
             });
             withTotals << times.constLast() + millisecondsOf([&] { waitForTotals(journal); });
@@ -264,7 +201,7 @@ int main(int argc, char *argv[])
             QDir().mkpath(directory);
             if (!QFile::exists(directory + QStringLiteral("/TARVO_IB.GDB"))) {
                 std::fprintf(stderr, "creating %s ...\n", qPrintable(directory));
-                createDatabase(directory + QStringLiteral("/TARVO_IB.GDB"), c.halfInOneTheme);
+                createLargeJournal(directory + QStringLiteral("/TARVO_IB.GDB"), c.halfInOneTheme);
             }
             bringUpToDate(directory + QStringLiteral("/TARVO_IB.GDB"));
             measure(directory, c.label);

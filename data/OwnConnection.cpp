@@ -6,7 +6,11 @@
 
 std::unique_ptr<Connection> openOwnConnection(Connection::TransactionKind kind)
 {
-    const Settings settings = Settings::current();
+    return openOwnConnection(Settings::current(), kind);
+}
+
+std::unique_ptr<Connection> openOwnConnection(const Settings &settings, Connection::TransactionKind kind)
+{
     auto connection = std::make_unique<Connection>();
     setLocationAndAccount(*connection, settings);
     connection->setTransactionKind(kind);

@@ -1,74 +1,72 @@
 #include "journal/JournalModel.h"
 
-#include "data/DatabaseError.h"
-#include "data/FirebirdQuery.h"
-
-#include <QTimer>
-
-JournalModel::JournalModel(Connection &connection, QObject *parent)
-    : QAbstractTableModel(parent), m_connection(connection)
+JournalModel::JournalModel(JournalSession &session, QObject *parent)
+    : QAbstractTableModel(parent), m_session(session)
 {
+    connect(&session, &JournalSession::pageRead, this, &JournalModel::pageRead);
+    connect(&session, &JournalSession::totalsRead, this, [this](int select, const JournalTotals &totals) {
+        if (select != m_select)
+            return;
+        m_totals = totals;
+        m_totalsCurrent = true;
+        emit totalsChanged();
+    });
+    // A failed read ends the reading; the rows read so far stay.
+    connect(&session, &JournalSession::failed, this, [this] {
+        m_fetching = false;
+        m_more = false;
+        setReading(false);
+    });
 }
 
 JournalModel::~JournalModel() = default;
 
-void JournalModel::setFilter(const JournalFilter &filter)
+void JournalModel::setFilter(const JournalFilter &filter, qint64 keepId, int keepRows)
 {
     m_filter = filter;
-    reload();
-}
-
-// The first page is read before the view is reset, so that a failure leaves the rows shown so far.
-void JournalModel::reload()
-{
-    const JournalSelect select = journalSelect(m_filter, m_order);
-    auto cursor = std::make_unique<FirebirdQuery>(m_connection, select.sql);
-    cursor->open(select.parameters);
-    const QList<TestResult> page = nextPage(*cursor);
-    beginResetModel();
+    m_keptId = keepId;
     m_totalsCurrent = false;
-    m_rows = page;
-    m_cursor = std::move(cursor);
-    endResetModel();
-    QTimer::singleShot(0, this, [this] {
-        try {
-            refreshTotals();
-        } catch (const DatabaseError &error) {
-            emit failed(error.message());
-        }
-    });
+    m_fetching = false;
+    m_select = m_session.select(m_filter, m_order, keepId, keepRows);
+    setReading(true);
 }
 
-void JournalModel::refreshTotals()
+void JournalModel::setReading(bool reading)
 {
-    if (m_totalsCurrent)
+    if (m_reading == reading)
         return;
-    m_totals = journalTotals(m_connection, m_filter);
-    m_totalsCurrent = true;
-    emit totalsChanged();
+    m_reading = reading;
+    emit readingChanged(reading);
 }
 
-QList<TestResult> JournalModel::nextPage(FirebirdQuery &cursor)
+void JournalModel::pageRead(int select, const QList<TestResult> &rows, bool first, bool more)
 {
-    QList<TestResult> page;
-    QVariantList row;
-    while (page.size() < PageSize && cursor.fetch(row))
-        page << journalRow(row);
-    return page;
-}
-
-void JournalModel::readPage()
-{
-    if (!m_cursor)
+    if (select != m_select)
         return;
-    const QList<TestResult> page = nextPage(*m_cursor);
-    if (page.isEmpty())
+    m_more = more;
+    if (first) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        setReading(false);
         return;
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page.size() - 1));
-    m_rows << page;
+    }
+    m_fetching = false;
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows << rows;
     endInsertRows();
 }
 
+int JournalModel::rowOfKept() const
+{
+    for (int row = 0; m_keptId != 0 && row < m_rows.size(); ++row) {
+        if (m_rows.at(row).id == m_keptId)
+            return row;
+    }
+    return -1;
+}
 int JournalModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -110,19 +108,16 @@ QVariant JournalModel::headerData(int section, Qt::Orientation orientation, int 
 
 bool JournalModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_cursor && m_cursor->isCursorOpen();
+    return !parent.isValid() && m_more && !m_fetching && !m_reading;
 }
 
+// The page comes later (pageRead); the view asks again once it has.
 void JournalModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid())
+    if (!canFetchMore(parent))
         return;
-    try {
-        readPage();
-    } catch (const DatabaseError &error) {
-        m_cursor.reset();
-        emit failed(error.message());
-    }
+    m_fetching = true;
+    m_session.fetchMore(m_select);
 }
 
 void JournalModel::sort(int column, Qt::SortOrder order)
@@ -130,9 +125,5 @@ void JournalModel::sort(int column, Qt::SortOrder order)
     if (column < 0 || column >= int(JournalColumn::Count))
         return;
     m_order = {JournalColumn(column), order == Qt::DescendingOrder};
-    try {
-        reload();
-    } catch (const DatabaseError &error) {
-        emit failed(error.message());
-    }
+    setFilter(m_filter);
 }

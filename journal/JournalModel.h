@@ -1,34 +1,34 @@
 #pragma once
 
 #include "journal/JournalQuery.h"
+#include "journal/JournalSession.h"
 
 #include <QAbstractTableModel>
-#include <memory>
 
-class Connection;
-class FirebirdQuery;
-
-// The journal's rows for a filter, read from an open cursor a page at a time as the view scrolls,
-// so that the first page shows at once however long the journal is. Sorting a column asks the
-// database for that order.
+// The journal's rows for a filter, as the session reads them on its worker thread a page at a time
+// as the view scrolls, so that the first page shows at once however long the journal is. Sorting a
+// column asks the database for that order. A newer filter or order supersedes one still being read.
 class JournalModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int PageSize = 100;
+    static constexpr int PageSize = JournalSession::PageSize;
 
-    explicit JournalModel(Connection &connection, QObject *parent = nullptr);
+    explicit JournalModel(JournalSession &session, QObject *parent = nullptr);
     ~JournalModel() override;
 
-    // Reads the first page for the filter and the current order. Throws DatabaseError. The totals,
-    // which read every row of the filter, follow once the page is shown (totalsChanged).
-    void setFilter(const JournalFilter &filter);
+    // Asks for the first page for the filter and the current order; the rows shown stay until it
+    // comes (reset). The totals, which read every row of the filter, follow (totalsChanged). With
+    // keepId, pages are read on up to keepRows rows to find that test again (rowOfKept()).
+    void setFilter(const JournalFilter &filter, qint64 keepId = 0, int keepRows = 0);
     const JournalFilter &filter() const { return m_filter; }
     const JournalOrder &order() const { return m_order; }
-    // Reads the totals of the filter unless they are current. Throws DatabaseError.
-    void refreshTotals();
     bool totalsAreCurrent() const { return m_totalsCurrent; }
     const JournalTotals &totals() const { return m_totals; }
     const TestResult &result(int row) const { return m_rows.at(row); }
+    // Whether the rows of the latest filter are still being read.
+    bool isReading() const { return m_reading; }
+    // The row of the test asked to be kept by the latest setFilter, or -1.
+    int rowOfKept() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -39,20 +39,22 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 signals:
-    // A failure while reading, in Russian; the rows read so far stay.
-    void failed(const QString &message);
+    void readingChanged(bool reading);
     void totalsChanged();
 
 private:
-    void reload();
-    void readPage();
-    static QList<TestResult> nextPage(FirebirdQuery &cursor);
+    void pageRead(int select, const QList<TestResult> &rows, bool first, bool more);
+    void setReading(bool reading);
 
-    Connection &m_connection;
+    JournalSession &m_session;
     JournalFilter m_filter;
     JournalOrder m_order;
     JournalTotals m_totals;
     bool m_totalsCurrent = false;
+    bool m_reading = false;
+    bool m_fetching = false;
+    bool m_more = false;
+    int m_select = 0;
+    qint64 m_keptId = 0;
     QList<TestResult> m_rows;
-    std::unique_ptr<FirebirdQuery> m_cursor;
 };

@@ -1,13 +1,9 @@
 #include "journal/UZhurnal.h"
 
-#include "data/Connection.h"
-#include "data/DatabaseError.h"
 #include "data/OwnConnection.h"
-#include "data/Statement.h"
+#include "data/Settings.h"
 #include "journal/JournalExport.h"
 #include "journal/JournalModel.h"
-#include "journal/JournalSchema.h"
-#include "journal/QuestionCounters.h"
 #include "domain/UOthtot.h"
 #include "widgets/CloseKey.h"
 #include "widgets/ErrorBox.h"
@@ -69,7 +65,7 @@ TFZhurnal::TFZhurnal(QWidget *parent)
 
 TFZhurnal::~TFZhurnal()
 {
-    // The model's cursor belongs to the attachment; it goes first.
+    // The model is fed by the session; it goes first.
     delete m_model;
     m_model = nullptr;
 }
@@ -233,30 +229,87 @@ void TFZhurnal::buildLayout()
 
 void TFZhurnal::FormCreate()
 {
-    try {
-        m_connection = openOwnConnection(Connection::TransactionKind::ReadCommittedNowait);
-        m_connection->setCommitWhenIdle(IdleTransactionMs);
-        const QString reason = ensureJournalTables(*m_connection);
-        if (!reason.isEmpty()) {
-            refuse(reason);
-            return;
-        }
-        // The tables' check counts incomplete counters; when it could not, this says why.
-        m_countersProblem = completeQuestionCounters(*m_connection);
-        m_model = new JournalModel(*m_connection, this);
-        connect(m_model, &JournalModel::failed, this, [this](const QString &message) { showErrorBox(this, message); });
-        connect(m_model, &JournalModel::totalsChanged, this, &TFZhurnal::showTotals);
-        JournalGrid->setModel(m_model);
-        JournalGrid->horizontalHeader()->setSortIndicator(int(JournalColumn::Start), Qt::DescendingOrder);
-        JournalGrid->horizontalHeader()->setSortIndicatorShown(true);
-        JournalGrid->horizontalHeader()->setSectionsClickable(true);
-        connect(JournalGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_model,
-                [this](int column, Qt::SortOrder order) { m_model->sort(column, order); });
-        fillThemes();
-        m_model->setFilter(currentFilter());
+    const Settings settings = Settings::current();
+    m_session = std::make_unique<JournalSession>([settings] {
+        return openOwnConnection(settings, Connection::TransactionKind::ReadCommittedNowait);
+    });
+    m_model = new JournalModel(*m_session, this);
+    connect(m_session.get(), &JournalSession::opened, this, &TFZhurnal::journalOpened);
+    connect(m_session.get(), &JournalSession::themesRead, this, &TFZhurnal::fillThemes);
+    connect(m_session.get(), &JournalSession::failed, this, [this](const QString &message) {
+        setExportsEnabled(true);
+        if (m_opened)
+            showErrorBox(this, message);
+        else
+            refuse(message);
+    });
+    connect(m_session.get(), &JournalSession::statisticsRead, this,
+            [this](int, bool complete, const QList<QuestionStatistic> &statistics, const QHash<QString, QString> &texts) {
+                statisticsRead(complete, statistics, texts);
+            });
+    connect(m_session.get(), &JournalSession::exported, this,
+            [this](int, const QString &failure) {
+                setExportsEnabled(true);
+                if (!failure.isEmpty())
+                    showErrorBox(this, failure);
+                emit exported(failure);
+            });
+    connect(m_session.get(), &JournalSession::testRead, this, &TFZhurnal::protocolRead);
+    connect(m_model, &JournalModel::totalsChanged, this, &TFZhurnal::showTotals);
+    connect(m_model, &JournalModel::readingChanged, this, &TFZhurnal::showReading);
+    JournalGrid->setModel(m_model);
+    // After the view's own handling of the new rows.
+    connect(m_model, &JournalModel::modelReset, this, &TFZhurnal::pageShown);
+    JournalGrid->horizontalHeader()->setSortIndicator(int(JournalColumn::Start), Qt::DescendingOrder);
+    JournalGrid->horizontalHeader()->setSortIndicatorShown(true);
+    JournalGrid->horizontalHeader()->setSectionsClickable(true);
+    connect(JournalGrid->horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_model,
+            [this](int column, Qt::SortOrder order) {
+                if (m_opened)
+                    m_model->sort(column, order);
+            });
+    showReading(true);
+    m_session->open();
+}
+
+void TFZhurnal::journalOpened(const QString &refusal, const QString &countersProblem)
+{
+    if (!refusal.isEmpty()) {
+        refuse(refusal);
+        return;
+    }
+    m_opened = true;
+    m_countersProblem = countersProblem;
+    m_model->setFilter(currentFilter());
+    emit opened();
+}
+
+// The table stays usable while a filter is read; only its cursor and the totals line say so.
+void TFZhurnal::showReading(bool reading)
+{
+    if (reading) {
+        JournalGrid->viewport()->setCursor(Qt::BusyCursor);
+        TotalsLabel->setText(QStringLiteral("Журнал читается…"));
+    } else {
+        JournalGrid->viewport()->unsetCursor();
+        showTotals();
+    }
+}
+
+void TFZhurnal::pageShown()
+{
+    if (!m_columnsFitted) {
+        m_columnsFitted = true;
         fitColumns();
-    } catch (const DatabaseError &error) {
-        refuse(error.message());
+    }
+    if (m_keptColumn >= 0) {
+        const int row = m_model->rowOfKept();
+        if (row >= 0) {
+            const QModelIndex index = m_model->index(row, m_keptColumn);
+            JournalGrid->setCurrentIndex(index);
+            JournalGrid->scrollTo(index);
+        }
+        m_keptColumn = -1;
     }
 }
 
@@ -292,17 +345,19 @@ void TFZhurnal::fitColumns()
 
 void TFZhurnal::refuse(const QString &reason)
 {
+    m_opened = false;
     m_refusal = reason;
     RefusalLabel->setText(reason);
     RefusalLabel->show();
     Pages->setEnabled(false);
+    showReading(false);
+    TotalsLabel->clear();
+    emit opened();
 }
 
 // Both lists keep the theme chosen in them while the catalogue still has it.
-void TFZhurnal::fillThemes()
+void TFZhurnal::fillThemes(const JournalSession::Themes &themes)
 {
-    Statement themes(*m_connection, QStringLiteral("SELECT FAIL, TEMA FROM TARVO_T ORDER BY TEMA"));
-    themes.execute();
     const QSignalBlocker blockJournal(ThemeBox);
     const QSignalBlocker blockStatistics(StatThemeBox);
     const QString journalTheme = ThemeBox->currentData().toString();
@@ -311,10 +366,9 @@ void TFZhurnal::fillThemes()
     StatThemeBox->clear();
     ThemeBox->addItem(QStringLiteral("Все темы"), QString());
     StatThemeBox->addItem(QStringLiteral("(выберите тему)"), QString());
-    for (const QVariantList &row : themes.rows()) {
-        const QString table = row.value(0).toString().trimmed().toUpper();
-        ThemeBox->addItem(row.value(1).toString(), table);
-        StatThemeBox->addItem(row.value(1).toString(), table);
+    for (const auto &[table, title] : themes) {
+        ThemeBox->addItem(title, table);
+        StatThemeBox->addItem(title, table);
     }
     ThemeBox->setCurrentIndex(std::max(0, ThemeBox->findData(journalTheme)));
     StatThemeBox->setCurrentIndex(std::max(0, StatThemeBox->findData(statisticsTheme)));
@@ -337,99 +391,76 @@ JournalFilter TFZhurnal::currentFilter() const
 void TFZhurnal::applyFilter()
 {
     m_typing->stop();
-    if (!m_model)
-        return;
-    runStep(this, [this] { m_model->setFilter(currentFilter()); });
+    if (m_opened)
+        m_model->setFilter(currentFilter());
 }
 
 void TFZhurnal::refresh()
 {
     m_typing->stop();
-    if (!m_model)
+    if (!m_opened)
         return;
+    // Pages are read on as far as they were before, not through the whole journal, to find the row.
     const QModelIndex current = JournalGrid->currentIndex();
     const qint64 id = current.isValid() ? m_model->result(current.row()).id : 0;
-    const int column = current.column();
-    const int rowsRead = m_model->rowCount();
-    if (!runStep(this, [this] {
-            fillThemes();
-            m_model->setFilter(currentFilter());
-        }))
-        return;
-    if (id != 0)
-        selectResult(id, column, rowsRead);
+    m_keptColumn = id != 0 ? current.column() : -1;
+    m_session->readThemes();
+    m_model->setFilter(currentFilter(), id, m_model->rowCount());
     showStatistics(StatThemeBox->currentData().toString());
-}
-
-// Pages are read on as far as they were before, not through the whole journal, to find the row.
-void TFZhurnal::selectResult(qint64 id, int column, int rowsRead)
-{
-    for (int row = 0;; ++row) {
-        if (row == m_model->rowCount()) {
-            if (row >= rowsRead || !m_model->canFetchMore({}))
-                return;
-            m_model->fetchMore({});
-            if (row == m_model->rowCount())
-                return;
-        }
-        if (m_model->result(row).id == id) {
-            const QModelIndex index = m_model->index(row, column);
-            JournalGrid->setCurrentIndex(index);
-            JournalGrid->scrollTo(index);
-            return;
-        }
-    }
 }
 
 void TFZhurnal::showTotals()
 {
-    if (m_model)
+    if (m_model->totalsAreCurrent())
         TotalsLabel->setText(m_model->totals().text());
+    else if (m_opened)
+        TotalsLabel->setText(m_model->isReading() ? QStringLiteral("Журнал читается…")
+                                                  : QStringLiteral("Итоги подсчитываются…"));
 }
 
-TFOthtot *TFZhurnal::reprintProtocol(int row)
+void TFZhurnal::reprintProtocol(int row)
 {
-    if (!m_model || row < 0 || row >= m_model->rowCount())
-        return nullptr;
-    TestResult result;
-    if (!runStep(this, [&] { result = storedResult(*m_connection, m_model->result(row).id); }))
-        return nullptr;
+    if (m_opened && row >= 0 && row < m_model->rowCount())
+        m_session->readTest(m_model->result(row).id);
+}
+
+void TFZhurnal::protocolRead(const TestResult &result)
+{
     if (result.id == 0) {
         showMessage(this, QStringLiteral("Этого результата больше нет в журнале."));
-        return nullptr;
+        return;
     }
-    auto *protocol = new TFOthtot(protocolLinesOf(result), parentWidget() ? parentWidget() : this);
-    protocol->show();
-    return protocol;
+    (new TFOthtot(protocolLinesOf(result), parentWidget() ? parentWidget() : this))->show();
+}
+
+bool TFZhurnal::startExport(const JournalSession::Writer &write)
+{
+    if (!m_opened)
+        return false;
+    setExportsEnabled(false);
+    m_session->exportRows(m_model->filter(), m_model->order(), write);
+    return true;
+}
+
+// One export at a time: the buttons wait for the file under way.
+void TFZhurnal::setExportsEnabled(bool enabled)
+{
+    for (const char *name : {"CsvButton", "PdfButton"})
+        findChild<QPushButton *>(QLatin1String(name))->setEnabled(enabled);
 }
 
 bool TFZhurnal::exportCsv(const QString &fileName)
 {
-    if (!m_model)
-        return false;
-    QList<TestResult> rows;
-    if (!runStep(this, [&] { rows = journalRows(*m_connection, m_model->filter(), m_model->order()); }))
-        return false;
-    const QString failure = writeJournalCsv(fileName, rows);
-    if (!failure.isEmpty())
-        showErrorBox(this, failure);
-    return failure.isEmpty();
+    return startExport([fileName](const QList<TestResult> &rows, const JournalTotals &) {
+        return writeJournalCsv(fileName, rows);
+    });
 }
 
 bool TFZhurnal::exportPdf(const QString &fileName)
 {
-    if (!m_model)
-        return false;
-    QList<TestResult> rows;
-    if (!runStep(this, [&] {
-            m_model->refreshTotals();
-            rows = journalRows(*m_connection, m_model->filter(), m_model->order());
-        }))
-        return false;
-    const QString failure = writeJournalPdf(fileName, rows, m_model->filter(), m_model->totals());
-    if (!failure.isEmpty())
-        showErrorBox(this, failure);
-    return failure.isEmpty();
+    return startExport([fileName, filter = m_model->filter()](const QList<TestResult> &rows, const JournalTotals &totals) {
+        return writeJournalPdf(fileName, rows, filter, totals);
+    });
 }
 
 QString TFZhurnal::chosenFile(const QString &title, const QString &suffix, const QString &filterText)
@@ -473,18 +504,17 @@ void TFZhurnal::showStatistics(const QString &table)
     m_statistics.clear();
     StatGrid->setRowCount(0);
     StatEmptyLabel->hide();
-    if (!m_connection || table.isEmpty())
+    if (!m_opened || table.isEmpty())
         return;
-    QHash<QString, QString> texts;
-    bool complete = true;
-    if (!runStep(this, [&] {
-            complete = questionCountersComplete(*m_connection);
-            if (!complete)
-                return;
-            m_statistics = questionStatistics(*m_connection, table);
-            texts = questionTextStarts(*m_connection, table, questionTextLength);
-        }))
-        return;
+    StatEmptyLabel->setText(QStringLiteral("Статистика читается…"));
+    StatEmptyLabel->show();
+    m_session->statistics(table, questionTextLength);
+}
+
+void TFZhurnal::statisticsRead(bool complete, const QList<QuestionStatistic> &statistics,
+                               const QHash<QString, QString> &texts)
+{
+    m_statistics = statistics;
     // Counters cut short by an interrupted counting would show too few tests, or none.
     if (!complete)
         StatEmptyLabel->setText(m_countersProblem.isEmpty()

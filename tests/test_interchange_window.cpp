@@ -22,7 +22,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <QtTest>
 
 namespace {
@@ -174,12 +176,25 @@ private slots:
         QCOMPARE(programState().questionCount, 5);
     }
 
+    void cancelFromProgressBar_data()
+    {
+        QTest::addColumn<bool>("newTheme");
+        QTest::newRow("into a new theme") << true;
+        QTest::newRow("appended to the current theme") << false;
+    }
+
     void cancelFromProgressBar()
     {
+        QFETCH(bool, newTheme);
         TestDatabase db(2);
         TFTarvoIB main(db.directory());
         programState().editingUnlocked = true;
         const QString before = tables(db.connection());
+        const auto questions = [&db] {
+            return Statement(db.connection(), QStringLiteral("SELECT LIST(ID, ',') FROM MEROVALIX1")).scalar().toString();
+        };
+        const QString questionsBefore = questions();
+        db.connection().commit();
         // "Отмена" is pressed as soon as the progress bar lets events through.
         QTimer cancel;
         connect(&cancel, &QTimer::timeout, &main, [&main] {
@@ -187,29 +202,40 @@ private slots:
                 progress->cancel();
         });
         cancel.start(10);
-        main.importQuestions(bigFile(db.directory(), 3000), {true, QStringLiteral("BIG"), QStringLiteral("Большая")});
+        const ImportTarget target = newTheme ? ImportTarget{true, QStringLiteral("BIG"), QStringLiteral("Большая")}
+                                             : ImportTarget{false, DefaultQuestionTable, DefaultThemeTitle};
+        main.importQuestions(bigFile(db.directory(), 3000), target);
         cancel.stop();
         const QStringList lines = openReport(&main)->ReportText->toPlainText().split(u'\n');
         QVERIFY2(lines.contains(QStringLiteral("Импорт отменён. Ничего не сохранено.")), qPrintable(lines.join(u'\n')));
         QCOMPARE(tables(db.connection()), before);
+        QCOMPARE(questions(), questionsBefore);
+        QCOMPARE(main.questionCountBox->text(), QStringLiteral("2"));
         QCOMPARE(main.themeList->findText(QStringLiteral("Большая")), -1);
     }
 
     void progressBarAnswersCancel()
     {
         QWidget parent;
-        bool sawCancel = false;
         bool labelled = false;
+        // "Отмена" is pressed on the window's thread while the work runs on a thread of its own.
+        QTimer cancel;
+        connect(&cancel, &QTimer::timeout, &parent, [&] {
+            if (auto *dialog = parent.findChild<QProgressDialog *>(QStringLiteral("BankProgress"))) {
+                labelled = dialog->labelText() == u"Работа";
+                dialog->cancel();
+            }
+        });
+        cancel.start(100);
+        std::atomic_bool sawCancel = false;
+        std::atomic_bool offTheWindowThread = false;
         const BankReport report = runWithProgress(&parent, QStringLiteral("Работа"), [&](const BankProgress &progress) {
+            offTheWindowThread = QThread::currentThread() != parent.thread();
             BankReport done;
             QElapsedTimer clock;
             clock.start();
             // Bounded by time alone: a fast machine runs any fixed number of steps before the cancel.
             for (qint64 step = 0; clock.elapsed() < 5000; ++step) {
-                auto *dialog = parent.findChild<QProgressDialog *>(QStringLiteral("BankProgress"));
-                labelled = dialog->labelText() == u"Работа";
-                if (clock.elapsed() > 100)
-                    dialog->cancel();
                 if (!progress(step, 1000000)) {
                     sawCancel = true;
                     done.outcome = BankReport::Outcome::Cancelled;
@@ -218,6 +244,7 @@ private slots:
             }
             return done;
         });
+        QVERIFY(offTheWindowThread);
         QVERIFY(sawCancel);
         QVERIFY(labelled);
         QCOMPARE(report.outcome, BankReport::Outcome::Cancelled);

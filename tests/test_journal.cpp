@@ -1,5 +1,6 @@
 // The results journal below its window: the tables and their upgrade of an older database, writing
 // and reading tests back, the protocol of a stored test, filters, order, totals and lazy reading,
+// reading on the journal's worker thread, where a newer filter supersedes an older one,
 // question statistics on a constructed table of answers, CSV and PDF read back by their own tools,
 // and two seats recording at once through a Firebird server.
 #include "data/DatabaseError.h"
@@ -7,6 +8,7 @@
 #include "journal/JournalExport.h"
 #include "journal/JournalModel.h"
 #include "journal/JournalQuery.h"
+#include "journal/JournalSession.h"
 #include "journal/JournalSchema.h"
 #include "journal/QuestionStatistics.h"
 #include "journal/ResultRecorder.h"
@@ -86,6 +88,7 @@ private slots:
     void orderByColumn_data();
     void orderByColumn();
     void rowsAreReadAPageAtATime();
+    void newerFilterSupersedesOlder();
     void statisticsOfAThemeWithoutTests();
     void csvReadsBackThroughACsvParser();
     void pdfHoldsTheRowsTheFilterAndTheTotals();
@@ -366,9 +369,11 @@ void JournalTest::orderByColumn()
     record(db.connection(), makeResult(QStringLiteral("Васильев"), {"1", "1"}, someMorning));
     record(db.connection(), makeResult(QStringLiteral("Антонов"), {"2", "2"}, someMorning.addSecs(60)));
     record(db.connection(), makeResult(QStringLiteral("Борисов"), {"1", "2"}, someMorning.addSecs(120)));
-    JournalModel model(db.connection());
+    JournalSession session([&db] { return db.openConnection(); });
+    JournalModel model(session);
     model.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     model.setFilter({});
+    QTRY_VERIFY(!model.isReading());
     QStringList got;
     for (int row = 0; row < model.rowCount(); ++row)
         got << model.result(row).surname;
@@ -387,19 +392,60 @@ void JournalTest::rowsAreReadAPageAtATime()
         "  I = I + 1; END END")).execute();
     db.connection().commit();
 
-    JournalModel model(db.connection());
+    JournalSession session([&db] { return db.openConnection(); });
+    JournalModel model(session);
+    int rowsBeforeTotals = -1;
+    connect(&model, &JournalModel::totalsChanged, this, [&] { rowsBeforeTotals = model.rowCount(); });
     model.setFilter({});
-    QCOMPARE(model.rowCount(), JournalModel::PageSize);
-    QVERIFY(!model.totalsAreCurrent());  // they follow the first page
+    QVERIFY(model.isReading());
     QTRY_VERIFY(model.totalsAreCurrent());
+    QCOMPARE(rowsBeforeTotals, JournalModel::PageSize);  // they follow the first page
+    QCOMPARE(model.rowCount(), JournalModel::PageSize);
     QCOMPARE(model.totals().tests, 250);
     QCOMPARE(model.result(0).surname, QStringLiteral("Участник 249"));
     QVERIFY(model.canFetchMore({}));
     model.fetchMore({});
+    QVERIFY(!model.canFetchMore({}));  // one page at a time
+    QTRY_COMPARE(model.rowCount(), 2 * JournalModel::PageSize);
     model.fetchMore({});
-    QCOMPARE(model.rowCount(), 250);
+    QTRY_COMPARE(model.rowCount(), 250);
     QVERIFY(!model.canFetchMore({}));
     QCOMPARE(model.result(249).surname, QStringLiteral("Участник 0"));
+}
+
+void JournalTest::newerFilterSupersedesOlder()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    record(db.connection(), makeResult(QStringLiteral("Васильев"), {"1", "1"}, someMorning));
+    record(db.connection(), makeResult(QStringLiteral("Антонов"), {"2", "2"}, someMorning.addSecs(60)));
+    JournalSession session([&db] { return db.openConnection(); });
+    JournalModel model(session);
+    QList<int> answered;  // the selects whose pages or totals came
+    connect(&session, &JournalSession::pageRead, this, [&](int select) { answered << select; });
+    connect(&session, &JournalSession::totalsRead, this, [&](int select) { answered << select; });
+    JournalFilter older, newer;  // every test, and one of them
+    newer.participant = QStringLiteral("Антонов");
+    model.setFilter(older);
+    model.setFilter(newer);
+    QTRY_VERIFY(model.totalsAreCurrent());
+    QCOMPARE(model.filter().participant, newer.participant);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.result(0).surname, QStringLiteral("Антонов"));
+    QCOMPARE(model.totals().tests, 1);
+    // Only the newer select answered: the older one's rows never reached the table.
+    QCOMPARE(answered.size(), 2);
+    QCOMPARE(answered.at(0), answered.at(1));
+
+    // The same when the newer filter comes while the older one is being read.
+    answered.clear();
+    model.setFilter(older);
+    QTRY_VERIFY(!answered.isEmpty() || !model.isReading());
+    model.setFilter(newer);
+    QTRY_VERIFY(model.totalsAreCurrent());
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.result(0).surname, QStringLiteral("Антонов"));
+    QCOMPARE(model.totals().tests, 1);
 }
 
 void JournalTest::statisticsOfAThemeWithoutTests()

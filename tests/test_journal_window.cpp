@@ -39,6 +39,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -93,6 +94,13 @@ QStringList surnames(const TFZhurnal &journal)
     for (int row = 0; row < journal.model()->rowCount(); ++row)
         names << journal.model()->result(row).surname;
     return names;
+}
+
+// The text of a statistics cell, empty while the page is being read.
+QString statCell(const TFZhurnal &journal, int row, int column)
+{
+    const QTableWidgetItem *item = journal.StatGrid->item(row, column);
+    return item ? item->text() : QString();
 }
 
 QByteArray fileBytes(const QString &path)
@@ -308,7 +316,7 @@ void JournalWindowTest::filtersOrderAndTotals()
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
-    QCOMPARE(surnames(journal), (QStringList{"Васильев", "Борисов", "Антонов"}));
+    QTRY_COMPARE(surnames(journal), (QStringList{"Васильев", "Борисов", "Антонов"}));
     // Every column is on screen at the window's own size, as far as the screen is wide enough.
     QVERIFY(QTest::qWaitForWindowExposed(&journal));
     QHeaderView *header = journal.JournalGrid->horizontalHeader();
@@ -326,24 +334,27 @@ void JournalWindowTest::filtersOrderAndTotals()
     journal.applyFilter();
 
     journal.ThemeBox->setCurrentIndex(journal.ThemeBox->findText(QStringLiteral("Вторая тема")));
-    QCOMPARE(surnames(journal), QStringList{"Борисов"});
+    QTRY_COMPARE(surnames(journal), QStringList{"Борисов"});
     journal.ThemeBox->setCurrentIndex(0);
     QCOMPARE(journal.ThemeBox->currentText(), QStringLiteral("Все темы"));
 
     journal.FromDate->setDate(QDate(2026, 12, 7));
     journal.ToDate->setDate(QDate(2026, 12, 8));
+    QTRY_VERIFY(!journal.model()->isReading());
     QCOMPARE(surnames(journal).size(), 3);  // the period applies only while ticked
     journal.PeriodBox->setChecked(true);
-    QCOMPARE(surnames(journal), (QStringList{"Борисов", "Антонов"}));
+    QTRY_COMPARE(surnames(journal), (QStringList{"Борисов", "Антонов"}));
     journal.PeriodBox->setChecked(false);
 
     // A click on a column's title sorts by it, a second click the other way.
     const int participant = int(JournalColumn::Participant);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(participant) + 5, header->height() / 2));
+    QTRY_VERIFY(!journal.model()->isReading());
     const QStringList first = surnames(journal);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(participant) + 5, header->height() / 2));
+    QTRY_VERIFY(!journal.model()->isReading());
     QStringList reversed = surnames(journal);
     std::reverse(reversed.begin(), reversed.end());
     QCOMPARE(first, reversed);
@@ -360,14 +371,15 @@ void JournalWindowTest::doubleClickReprintsTheProtocol()
     auto *journal = new TFZhurnal(&owner);
     journal->show();
     QVERIFY(QTest::qWaitForWindowExposed(journal));
+    QTRY_COMPARE(journal->model()->rowCount(), 3);
     const QModelIndex second = journal->model()->index(1, 0);
     // The view takes a double click only on the index that the press before it hit.
     const QPoint point = journal->JournalGrid->visualRect(second).center();
     QTest::mousePress(journal->JournalGrid->viewport(), Qt::LeftButton, {}, point);
     QTest::mouseRelease(journal->JournalGrid->viewport(), Qt::LeftButton, {}, point);
     QTest::mouseDClick(journal->JournalGrid->viewport(), Qt::LeftButton, {}, point);
+    QTRY_VERIFY(owner.findChild<TFOthtot *>());
     auto *protocol = owner.findChild<TFOthtot *>();
-    QVERIFY(protocol);
     QVERIFY(protocol->isVisible());
     const QStringList lines = protocol->lines();
     QCOMPARE(lines.size(), 34);
@@ -400,13 +412,17 @@ void JournalWindowTest::exportsAskBeforeOverwriting()
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
+    QTRY_VERIFY(journal.hasOpened());
     auto *exportButton = journal.findChild<QPushButton *>(button);
     QVERIFY(exportButton);
+    QSignalSpy exported(&journal, &TFZhurnal::exported);
 
     // The suffix is added to a bare name.
     const QString bare = db.directory() + QStringLiteral("/итоги");
     saveAs(bare, QMessageBox::No, nullptr);
     exportButton->click();
+    QTRY_COMPARE(exported.size(), 1);
+    QCOMPARE(exported.at(0).at(0).toString(), QString());
     const QString file = bare + suffix;
     QVERIFY(fileBytes(file).startsWith(start));
 
@@ -425,6 +441,7 @@ void JournalWindowTest::exportsAskBeforeOverwriting()
     saveAs(file, QMessageBox::Yes, &question);
     exportButton->click();
     QVERIFY(!question.isEmpty());
+    QTRY_COMPARE(exported.size(), 2);
     QVERIFY(fileBytes(file).startsWith(start));
 }
 
@@ -441,9 +458,10 @@ void JournalWindowTest::statisticsPageMarksTheKey()
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
+    QTRY_VERIFY(journal.hasOpened());
     journal.Pages->setCurrentIndex(1);
     journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("MEROVALIX1")));
-    QCOMPARE(journal.StatGrid->rowCount(), 3);
+    QTRY_COMPARE(journal.StatGrid->rowCount(), 3);
     QCOMPARE(journal.StatGrid->item(1, 0)->text(), QStringLiteral("2"));
     QCOMPARE(journal.StatGrid->item(1, 2)->text(), QStringLiteral("10"));
     QCOMPARE(journal.StatGrid->item(1, 3)->text(), QStringLiteral("60,0 %"));
@@ -454,6 +472,7 @@ void JournalWindowTest::statisticsPageMarksTheKey()
     QVERIFY(!journal.StatEmptyLabel->isVisible());
 
     journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("TEMA2")));
+    QTRY_COMPARE(journal.StatEmptyLabel->text(), QStringLiteral("По этой теме ещё нет завершённых тестов."));
     QCOMPARE(journal.StatGrid->rowCount(), 0);
     QVERIFY(journal.StatEmptyLabel->isVisible());
 }
@@ -486,10 +505,12 @@ void JournalWindowTest::incompleteCountersAreCountedOrNamed()
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
+    QTRY_VERIFY(journal.hasOpened());
     QCOMPARE(journal.refusal(), QString());
     journal.Pages->setCurrentIndex(1);
     journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("MEROVALIX1")));
     if (readOnly) {
+        QTRY_VERIFY(journal.StatEmptyLabel->text().startsWith(QStringLiteral("Статистика вопросов недоступна")));
         QCOMPARE(journal.StatGrid->rowCount(), 0);
         QVERIFY(journal.StatEmptyLabel->isVisible());
         QVERIFY2(journal.StatEmptyLabel->text().startsWith(QStringLiteral("Статистика вопросов недоступна")),
@@ -497,7 +518,7 @@ void JournalWindowTest::incompleteCountersAreCountedOrNamed()
         QVERIFY2(journal.StatEmptyLabel->text().contains(QStringLiteral("только для чтения")),
                  qPrintable(journal.StatEmptyLabel->text()));
     } else {
-        QCOMPARE(journal.StatGrid->rowCount(), 3);
+        QTRY_COMPARE(journal.StatGrid->rowCount(), 3);
         QCOMPARE(journal.StatGrid->item(0, 2)->text(), QStringLiteral("2"));
         QVERIFY(!journal.StatEmptyLabel->isVisible());
     }
@@ -512,11 +533,12 @@ void JournalWindowTest::refreshReadsTestsRecordedElsewhere()
     TFZhurnal journal;
     journal.show();
     QVERIFY(QTest::qWaitForWindowActive(&journal));
+    QTRY_VERIFY(journal.hasOpened());
     journal.ThemeBox->setCurrentIndex(journal.ThemeBox->findData(QStringLiteral("MEROVALIX1")));
-    QCOMPARE(surnames(journal), (QStringList{"Васильев", "Антонов"}));
+    QTRY_COMPARE(surnames(journal), (QStringList{"Васильев", "Антонов"}));
     journal.JournalGrid->setCurrentIndex(journal.model()->index(1, int(JournalColumn::Participant)));
     journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("MEROVALIX1")));
-    QCOMPARE(journal.StatGrid->item(0, 2)->text(), QStringLiteral("2"));
+    QTRY_COMPARE(statCell(journal, 0, 2), QStringLiteral("2"));
     QTRY_VERIFY(journal.TotalsLabel->text().startsWith(QStringLiteral("Тестов: 2 ")));
 
     // Another seat records a test of each theme, and a theme is added.
@@ -528,13 +550,13 @@ void JournalWindowTest::refreshReadsTestsRecordedElsewhere()
         seat->commit();
     }
     QTest::keyClick(&journal, Qt::Key_F5);
-    QCOMPARE(surnames(journal), (QStringList{"Григорьев", "Васильев", "Антонов"}));
+    QTRY_COMPARE(surnames(journal), (QStringList{"Григорьев", "Васильев", "Антонов"}));
     QCOMPARE(journal.ThemeBox->currentData().toString(), QStringLiteral("MEROVALIX1"));
     QCOMPARE(journal.JournalGrid->currentIndex().row(), 2);
     QCOMPARE(journal.JournalGrid->currentIndex().column(), int(JournalColumn::Participant));
     QTRY_VERIFY(journal.TotalsLabel->text().startsWith(QStringLiteral("Тестов: 3 ")));
     QCOMPARE(journal.StatThemeBox->currentData().toString(), QStringLiteral("MEROVALIX1"));
-    QCOMPARE(journal.StatGrid->item(0, 2)->text(), QStringLiteral("3"));
+    QTRY_COMPARE(statCell(journal, 0, 2), QStringLiteral("3"));
     QVERIFY(journal.ThemeBox->findData(QStringLiteral("TEMA3")) > 0);
 
     // The row shown is gone: nothing is chosen in its place.
@@ -544,7 +566,7 @@ void JournalWindowTest::refreshReadsTestsRecordedElsewhere()
         editor->commit();
     }
     journal.findChild<QPushButton *>(QStringLiteral("RefreshButton"))->click();
-    QCOMPARE(surnames(journal), (QStringList{"Григорьев", "Васильев"}));
+    QTRY_COMPARE(surnames(journal), (QStringList{"Григорьев", "Васильев"}));
     QVERIFY(!journal.JournalGrid->currentIndex().isValid());
 }
 
@@ -559,7 +581,7 @@ void JournalWindowTest::databaseWithoutTheTablesSaysWhy()
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
-    QVERIFY(journal.refusal().contains(QStringLiteral("только для чтения")));
+    QTRY_VERIFY(journal.refusal().contains(QStringLiteral("только для чтения")));
     QVERIFY(journal.RefusalLabel->isVisible());
     QCOMPARE(journal.RefusalLabel->text(), journal.refusal());
     QVERIFY(!journal.Pages->isEnabled());
