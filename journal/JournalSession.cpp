@@ -7,6 +7,7 @@
 #include "journal/JournalSchema.h"
 #include "journal/QuestionCounters.h"
 
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <QTimer>
@@ -18,7 +19,11 @@ struct JournalSession::Worker {
     std::unique_ptr<FirebirdQuery> cursor;
     JournalSelect cursorSelect;
     int cursorRequest = 0;
-    int rowsRead = 0;      // of the cursor's select, for opening it again after an idle commit
+    // The tests of the cursor's select already handed over, and the last of them: opened again after
+    // an idle commit, the select goes on after that test, though tests recorded meanwhile by other
+    // seats moved it down (those sort before it and wait for a refresh).
+    QSet<qint64> delivered;
+    qint64 lastDelivered = 0;
     bool more = false;
     QTimer *idle = nullptr;
 
@@ -30,7 +35,7 @@ struct JournalSession::Worker {
     }
 
     // No transaction stays open while the journal idles: the cursor is closed and opened again
-    // (past the rows already read) when the view scrolls on.
+    // (past the tests already read) when the view scrolls on.
     void endTransaction()
     {
         cursor.reset();
@@ -41,21 +46,40 @@ struct JournalSession::Worker {
     QList<TestResult> page(int rows)
     {
         if (!cursor) {
-            cursor = std::make_unique<FirebirdQuery>(db(), cursorSelect.sql);
-            cursor->open(cursorSelect.parameters);
-            QVariantList skipped;
-            for (int i = 0; i < rowsRead && cursor->fetch(skipped); ++i) {
-            }
+            openCursor();
+            if (lastDelivered != 0 && !passLastDelivered())
+                openCursor();  // that test is gone: every test not yet handed over follows
         }
         QList<TestResult> read;
         QVariantList row;
-        while (read.size() < rows && cursor->fetch(row))
-            read << journalRow(row);
-        rowsRead += int(read.size());
+        while (read.size() < rows && cursor->fetch(row)) {
+            TestResult test = journalRow(row);
+            if (!delivered.contains(test.id)) {
+                delivered.insert(test.id);
+                lastDelivered = test.id;
+                read << std::move(test);
+            }
+        }
         more = cursor->isCursorOpen();
         if (!more)
             cursor.reset();
         return read;
+    }
+
+    void openCursor()
+    {
+        cursor = std::make_unique<FirebirdQuery>(db(), cursorSelect.sql);
+        cursor->open(cursorSelect.parameters);
+    }
+
+    bool passLastDelivered()
+    {
+        QVariantList row;
+        while (cursor->fetch(row)) {
+            if (journalRow(row).id == lastDelivered)
+                return true;
+        }
+        return false;
     }
 };
 
@@ -178,7 +202,8 @@ int JournalSession::select(const JournalFilter &filter, const JournalOrder &orde
         worker.cursor.reset();
         worker.cursorSelect = journalSelect(filter, order);
         worker.cursorRequest = request;
-        worker.rowsRead = 0;
+        worker.delivered.clear();
+        worker.lastDelivered = 0;
         QList<TestResult> rows = worker.page(PageSize);
         const auto holdsKept = [&] {
             return std::any_of(rows.cbegin(), rows.cend(), [&](const TestResult &r) { return r.id == keepId; });

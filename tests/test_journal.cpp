@@ -3,6 +3,7 @@
 // reading on the journal's worker thread, where a newer filter supersedes an older one,
 // question statistics on a constructed table of answers, CSV and PDF read back by their own tools,
 // and two seats recording at once through a Firebird server.
+#include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Statement.h"
 #include "journal/JournalExport.h"
@@ -23,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
@@ -89,6 +91,7 @@ private slots:
     void orderByColumn();
     void rowsAreReadAPageAtATime();
     void newerFilterSupersedesOlder();
+    void testsRecordedDuringAPauseAreNotReadTwice();
     void statisticsOfAThemeWithoutTests();
     void csvReadsBackThroughACsvParser();
     void pdfHoldsTheRowsTheFilterAndTheTotals();
@@ -446,6 +449,49 @@ void JournalTest::newerFilterSupersedesOlder()
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.result(0).surname, QStringLiteral("Антонов"));
     QCOMPARE(model.totals().tests, 1);
+}
+
+// The journal's reading commits while idle and opens its select again when the view scrolls on; a
+// test recorded meanwhile sorts first and moves the rows down, yet none of them comes twice.
+void JournalTest::testsRecordedDuringAPauseAreNotReadTwice()
+{
+    TestDatabase db;
+    QCOMPARE(ensureJournalTables(db.connection()), QString());
+    const QString insert = QStringLiteral("INSERT INTO REZULTAT (FAMILIYA, NACHALO, ZADANO, PRAVILNO, STATUS)"
+                                          " VALUES (?, ?, 10, 7, 'Завершён')");
+    const auto moment = [](const QDateTime &at) { return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    for (int i = 0; i < 150; ++i)
+        Statement(db.connection(), insert).execute({QStringLiteral("Участник %1").arg(i), moment(someMorning.addSecs(60 * i))});
+    db.connection().commit();
+
+    JournalSession session([&db] { return db.openConnection(); });
+    JournalModel model(session);
+    model.setFilter({});
+    QTRY_VERIFY(model.totalsAreCurrent());
+    QCOMPARE(model.rowCount(), JournalModel::PageSize);
+    // The reading's transaction ends once it idles.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&db] {
+            db.connection().commit();
+            return Statement(db.connection(), "SELECT COUNT(*) FROM MON$TRANSACTIONS T"
+                                              " JOIN MON$ATTACHMENTS A ON A.MON$ATTACHMENT_ID = T.MON$ATTACHMENT_ID"
+                                              " WHERE A.MON$SYSTEM_FLAG = 0 AND A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+                       .scalar()
+                       .toInt()
+                == 0;
+        }(),
+        5 * IdleTransactionMs);
+    Statement(db.connection(), insert).execute({QStringLiteral("Новый"), moment(someMorning.addDays(1))});
+    db.connection().commit();
+
+    model.fetchMore({});
+    QTRY_VERIFY(model.rowCount() > JournalModel::PageSize);
+    QCOMPARE(model.rowCount(), 150);  // the new test waits for a refresh
+    QSet<qint64> ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids.insert(model.result(row).id);
+    QCOMPARE(ids.size(), 150);
+    QCOMPARE(model.result(149).surname, QStringLiteral("Участник 0"));
 }
 
 void JournalTest::statisticsOfAThemeWithoutTests()
