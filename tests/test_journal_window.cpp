@@ -198,7 +198,7 @@ void JournalWindowTest::endedRunsAreRecorded()
     QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
     ui.clock->stop();  // the ticks are driven here
     for (int i = 0; i < 5; ++i)
-        tick(ui);
+        clockTick(ui);
     ui.navigator->button(RecordNavigator::First)->click();
     QTest::mouseClick(ui.answerBoxes[0]->viewport(), Qt::LeftButton);   // right
     ui.navigator->button(RecordNavigator::Next)->click();
@@ -207,7 +207,7 @@ void JournalWindowTest::endedRunsAreRecorded()
     MessageBoxAnswerer timeUp;  // "Время тестирования истекло."
     if (timedOut) {
         while (ui.resultButton->isEnabled())
-            tick(ui);
+            clockTick(ui);
     } else if (ending == QLatin1String("view")) {
         answerMessageBox(QMessageBox::Yes);
         ui.actionView->trigger();

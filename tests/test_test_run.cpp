@@ -204,7 +204,7 @@ void TestRunTest::timeLimitEndsTheRun()
 
     MessageBoxAnswerer answerer;
     for (int tick = 1; tick <= endTick; ++tick) {
-        tick(ui);
+        clockTick(ui);
         if (tick == 1)
             QCOMPARE(ui.clockLabel->text(), QStringLiteral("Осталось %1:59").arg(minutes - 1));
         const bool red = ui.timeGauge->styleSheet().contains(QStringLiteral("#ff0000"));

@@ -1,6 +1,7 @@
 #include "support/MainWindowControls.h"
 
 #include "app/WelcomePanel.h"
+#include "data/Dataset.h"
 #include "widgets/DataControls.h"
 #include "widgets/HelpViewer.h"
 #include "widgets/RecordNavigator.h"
@@ -96,7 +97,7 @@ QColor answerBoxColour(const TFTarvoIBForm &ui, int answer)
     return answerBackground(ui.answerBoxes[size_t(answer - 1)]);
 }
 
-void tick(const TFTarvoIBForm &ui)
+void clockTick(const TFTarvoIBForm &ui)
 {
     // The timer's own signal, which only the timer may emit directly.
     if (!QMetaObject::invokeMethod(ui.clock, "timeout", Qt::DirectConnection))

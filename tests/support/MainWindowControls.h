@@ -14,7 +14,7 @@ TFTarvoIBForm formOf(const QWidget &window);
 QColor answerBoxColour(const TFTarvoIBForm &ui, int answer);
 
 // One second of the run's clock, as its timer gives it (tests stop the timer and tick it).
-void tick(const TFTarvoIBForm &ui);
+void clockTick(const TFTarvoIBForm &ui);
 
 // The help topic that "Справка" opens; the help window is closed again.
 int helpTopicShown(const TFTarvoIBForm &ui);
