@@ -4,6 +4,8 @@
 
 #include "app/UTarvo_IB.h"
 
+#include "app/MainWindowForm.h"
+
 #include "backup/AutomaticCopies.h"
 #include "backup/BackupService.h"
 #include "backup/RestoreSwap.h"
@@ -150,9 +152,9 @@ bool TFTarvoIB::restoreFrom(const QString &file)
             countStep();
             fillThemeList();
         })) {
-        const QSignalBlocker blocker(themeList);
+        const QSignalBlocker blocker(ui->themeList);
         state.currentThemeTitle = ProgramState{}.currentThemeTitle;
-        themeList->setEditText(state.currentThemeTitle);
+        ui->themeList->setEditText(state.currentThemeTitle);
     }
     return ran && outcome == ServiceOutcome::Done;
 }

@@ -2,6 +2,8 @@
 
 #include "app/UTarvo_IB.h"
 
+#include "app/MainWindowForm.h"
+
 #include "data/Dataset.h"
 #include "data/MainDatabase.h"
 #include "data/OwnConnection.h"
@@ -60,8 +62,8 @@ void TFTarvoIB::importQuestions(const QString &filePath, const ImportTarget &tar
                 fillThemeList();
                 state.currentQuestionTable = report.table;
                 state.currentThemeTitle = report.title;
-                const QSignalBlocker blocker(themeList);
-                themeList->setEditText(report.title);
+                const QSignalBlocker blocker(ui->themeList);
+                ui->themeList->setEditText(report.title);
             }
             m_db->reopenQuestions(state.currentQuestionTable);
             countStep();

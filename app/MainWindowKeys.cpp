@@ -2,6 +2,8 @@
 // PageUp, "Результат" by Ctrl+Enter; the welcome picture starts a run by Enter.
 #include "app/UTarvo_IB.h"
 
+#include "app/MainWindowForm.h"
+
 #include "data/Dataset.h"
 #include "data/ProgramState.h"
 #include "widgets/DataControls.h"
@@ -33,7 +35,7 @@ void TFTarvoIB::bindKeys()
     // Typing a digit into an edit stays typing: an edit takes its characters before a shortcut.
     for (int answer = 1; answer <= 4; ++answer) {
         const auto choose = [this, answer] {
-            if (answering() && answerBoxes[size_t(answer - 1)]->isEnabled())
+            if (answering() && ui->answerBoxes[size_t(answer - 1)]->isEnabled())
                 answerClick(answer);
         };
         const auto digit = Qt::Key(Qt::Key_0 + answer);
@@ -42,7 +44,7 @@ void TFTarvoIB::bindKeys()
     }
     const auto move = [this](RecordNavigator::Button which) {
         return [this, which] {
-            QToolButton *button = navigator->button(which);
+            QToolButton *button = ui->navigator->button(which);
             if (button && button->isVisible() && button->isEnabled())
                 button->click();
         };
@@ -50,13 +52,13 @@ void TFTarvoIB::bindKeys()
     bind(QKeySequence(Qt::Key_PageDown), move(RecordNavigator::Next));
     bind(QKeySequence(Qt::Key_PageUp), move(RecordNavigator::Prior));
 
-    for (DbMemo *box : answerBoxes)
+    for (DbMemo *box : ui->answerBoxes)
         box->setTabChangesFocus(true);  // Tab goes from answer to answer, Space chooses
     // At once, as a click: a button's own shortcut would click it a moment later.
-    resultButton->setToolTip(QStringLiteral("Конец тестирования (Ctrl+Enter)"));
+    ui->resultButton->setToolTip(QStringLiteral("Конец тестирования (Ctrl+Enter)"));
     for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
         bind(QKeySequence(Qt::CTRL | enter), [this] {
-            if (resultButton->isEnabled())
-                resultButton->click();
+            if (ui->resultButton->isEnabled())
+                ui->resultButton->click();
         });
 }

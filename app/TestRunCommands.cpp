@@ -2,6 +2,8 @@
 // "Результат", the clock with the time limit, and the answer colours after a move.
 #include "app/UTarvo_IB.h"
 
+#include "app/MainWindowForm.h"
+
 #include "app/WelcomePanel.h"
 #include "data/Dataset.h"
 #include "data/IntegerText.h"
@@ -27,7 +29,6 @@
 
 namespace {
 
-const QColor aqua(0, 255, 255);
 const QString welcomeHint = QStringLiteral("Старт тестирования");
 
 // Lime, red past nine tenths of the time budget.
@@ -74,8 +75,8 @@ void TFTarvoIB::abandonTestRun()
     abandonTest(testRecord());  // a running test leaves its protocol
     if (running)
         recordRun(AbandonedStatus);
-    clock->stop();
-    welcomePicture->setToolTip(QString());
+    ui->clock->stop();
+    ui->welcomePicture->setToolTip(QString());
     showQuestionPosition();
 }
 
@@ -105,50 +106,50 @@ void TFTarvoIB::testingCommand()
     resetForTestSetup(record);
     if (!runStep(this, [this] { removeQuestionSelection(); }))
         return;
-    gradeBox->clear();
-    answeredCountBox->clear();
-    correctCountBox->clear();
+    ui->gradeBox->clear();
+    ui->answeredCountBox->clear();
+    ui->correctCountBox->clear();
     if (!runStep(this, [this] { lockStep(); }))
         return;
-    graphicMode->setEnabled(false);
-    modeCaption->clear();
-    counterPanel->show();
+    ui->graphicMode->setEnabled(false);
+    ui->modeCaption->clear();
+    ui->counterPanel->show();
 
-    TFRegistr registration(themeList->currentText(), this);
-    registrationCaption->setText(record.registrationNumber);
+    TFRegistr registration(ui->themeList->currentText(), this);
+    ui->registrationCaption->setText(record.registrationNumber);
     registration.exec();
     switch (registration.outcome()) {
     case TFRegistr::Outcome::Continued:
-        correctnessPanel->hide();
-        modeCaption->setText(QStringLiteral("Тестирование"));
-        answeredCountBox->setText(record.countText);
+        ui->correctnessPanel->hide();
+        ui->modeCaption->setText(QStringLiteral("Тестирование"));
+        ui->answeredCountBox->setText(record.countText);
         runStep(this, [this, &record] { record.options = readExamOptions(mainConnection()); });
-        welcomePanel->show();
-        resultButton->setEnabled(false);
-        welcomePicture->setToolTip(welcomeHint);
+        ui->welcomePanel->show();
+        ui->resultButton->setEnabled(false);
+        ui->welcomePicture->setToolTip(welcomeHint);
         if (!runStep(this, [this] { applyQuestionSelection(); }))
             abandonTest(record);  // a view without the drawn questions cannot be graded
-        registrationCaption->show();
+        ui->registrationCaption->show();
         break;
     case TFRegistr::Outcome::Cancelled:
-        registrationCaption->hide();
-        welcomePicture->setToolTip(QString());
+        ui->registrationCaption->hide();
+        ui->welcomePicture->setToolTip(QString());
         break;
     case TFRegistr::Outcome::Closed:
-        welcomePicture->setToolTip(QString());
+        ui->welcomePicture->setToolTip(QString());
         break;
     }
 
-    for (DbMemo *box : answerBoxes)
+    for (DbMemo *box : ui->answerBoxes)
         box->setEnabled(true);
     restoreAnswerColours();  // the sheet is empty now: no earlier run's selections stay on show
-    themeList->setEnabled(!record.isActive());
-    clock->stop();
-    timeGauge->setValue(0);
-    setGaugeColour(timeGauge, false);
+    ui->themeList->setEnabled(!record.isActive());
+    ui->clock->stop();
+    ui->timeGauge->setValue(0);
+    setGaugeColour(ui->timeGauge, false);
     showQuestionPosition();
     switch (registration.outcome()) {
-    case TFRegistr::Outcome::Continued: welcomePicture->setFocus(); break;  // Enter starts the run
+    case TFRegistr::Outcome::Continued: ui->welcomePicture->setFocus(); break;  // Enter starts the run
     case TFRegistr::Outcome::Cancelled: applyViewPreset(); break;
     case TFRegistr::Outcome::Closed: restoreModeAfterRegistration(shownBefore); break;
     }
@@ -159,11 +160,11 @@ void TFTarvoIB::restoreModeAfterRegistration(WorkMode shownBefore)
     switch (shownBefore) {
     case WorkMode::Start:
         programState().workMode = WorkMode::Start;
-        modeCaption->setText(QStringLiteral("Обучение"));
-        registrationCaption->hide();
-        resultButton->setEnabled(false);
-        welcomePanel->show();
-        welcomePicture->setFocus();
+        ui->modeCaption->setText(QStringLiteral("Обучение"));
+        ui->registrationCaption->hide();
+        ui->resultButton->setEnabled(false);
+        ui->welcomePanel->show();
+        ui->welcomePicture->setFocus();
         break;
     case WorkMode::Learning: applyLearningPreset(); break;
     // The review of an earlier test is gone with its answer sheet: browsing is what remains.
@@ -182,21 +183,21 @@ void TFTarvoIB::startClick()
         // Only a registration starts a run, and only once.
         if (!startTest(record))
             return;
-        themeList->setEnabled(false);
+        ui->themeList->setEnabled(false);
     }
-    timeGauge->setVisible(record.timeLimitApplies);
-    clock->stop();
+    ui->timeGauge->setVisible(record.timeLimitApplies);
+    ui->clock->stop();
     record.clock.reset();
-    resultButton->setEnabled(true);
-    clock->start();
-    clockLabel->show();
+    ui->resultButton->setEnabled(true);
+    ui->clock->start();
+    ui->clockLabel->show();
     showClock();
-    welcomePicture->setToolTip(QString());
+    ui->welcomePicture->setToolTip(QString());
     restoreAnswerColours();  // white, in the order the first question is shown in
-    welcomePanel->hide();
+    ui->welcomePanel->hide();
     applyPictureRule();
     showQuestionPosition();
-    answerBoxes[0]->setFocus();
+    ui->answerBoxes[0]->setFocus();
 }
 
 void TFTarvoIB::answerClick(int answer)
@@ -206,14 +207,14 @@ void TFTarvoIB::answerClick(int answer)
     const size_t index = size_t(answer - 1);
     if (state.workMode == WorkMode::Learning) {
         m_learningMarks[index] = !m_learningMarks[index];
-        setAnswerBoxColour(answer, m_learningMarks[index] ? aqua : QColor(Qt::white));
+        setAnswerBoxColour(answer, m_learningMarks[index] ? selectedAnswerColour : QColor(Qt::white));
     } else if (state.workMode == WorkMode::Testing && acceptsAnswers(record) && m_questions->isActive()
                && !m_questions->isEmpty()) {
         runStep(this, [&] {
             // The sheet keeps the stored numbering whatever order the answers are shown in.
             const int stored = m_shownOrder[index];
             const bool selected = record.answerSheet.toggle(currentQuestionNumber(), stored, currentAnswerMarks());
-            setAnswerBoxColour(answer, selected ? aqua : QColor(Qt::white));
+            setAnswerBoxColour(answer, selected ? selectedAnswerColour : QColor(Qt::white));
         });
     }
 }
@@ -231,8 +232,8 @@ void TFTarvoIB::showAnswerOrder()
         return;
     m_shownOrder = order;
     for (size_t box = 0; box < 4; ++box) {
-        answerBoxes[box]->bind(m_questions, QStringLiteral("OTVET%1").arg(order[box] + 1));
-        correctnessPickers[box]->bind(m_questions, QStringLiteral("OT%1").arg(order[box] + 1));
+        ui->answerBoxes[box]->bind(m_questions, QStringLiteral("OTVET%1").arg(order[box] + 1));
+        ui->correctnessPickers[box]->bind(m_questions, QStringLiteral("OT%1").arg(order[box] + 1));
     }
 }
 
@@ -240,13 +241,13 @@ void TFTarvoIB::resultClick()
 {
     ProgramState &state = programState();
     if (state.workMode == WorkMode::Learning) {
-        correctnessPanel->show();
+        ui->correctnessPanel->show();
         const LearningCheck check = checkLearningAnswer(testRecord(), m_learningMarks, currentAnswerMarks());
-        answeredCountBox->setText(QString::number(testRecord().learning.checked));
-        counterPanel->show();
-        correctCountBox->setText(QString::number(testRecord().learning.right));
+        ui->answeredCountBox->setText(QString::number(testRecord().learning.checked));
+        ui->counterPanel->show();
+        ui->correctCountBox->setText(QString::number(testRecord().learning.right));
         if (check.grade)
-            gradeBox->setText(*check.grade);
+            ui->gradeBox->setText(*check.grade);
     } else if (state.workMode == WorkMode::Testing && testRecord().phase == RunPhase::Running) {
         finishTestRun();
     }
@@ -255,19 +256,19 @@ void TFTarvoIB::resultClick()
 void TFTarvoIB::finishTestRun()
 {
     TestRecord &record = testRecord();
-    clock->stop();
-    for (DbMemo *box : answerBoxes)
+    ui->clock->stop();
+    for (DbMemo *box : ui->answerBoxes)
         box->setEnabled(false);
-    correctnessPanel->show();
-    counterPanel->show();
+    ui->correctnessPanel->show();
+    ui->counterPanel->show();
     const std::optional<QString> grade = finishTest(record);
     recordRun(FinishedStatus);
     showClock();
-    correctCountBox->setText(record.protocolCorrect);
-    resultButton->setEnabled(false);
-    searchBox->setEnabled(true);
+    ui->correctCountBox->setText(record.protocolCorrect);
+    ui->resultButton->setEnabled(false);
+    ui->searchBox->setEnabled(true);
     if (grade)
-        gradeBox->setText(*grade);
+        ui->gradeBox->setText(*grade);
     // The review begins at the last question, with its selections shown.
     if (runStep(this, [this] { m_questions->last(); }))
         afterMove();
@@ -279,9 +280,9 @@ void TFTarvoIB::clockTick()
     const ClockTickOutcome tick = tickClock(record, programState().workMode);
     showClock();
     if (tick.gauge) {
-        timeGauge->setRange(0, tick.gauge->maximum);
-        timeGauge->setValue(tick.gauge->value);
-        setGaugeColour(timeGauge, tick.gauge->red);
+        ui->timeGauge->setRange(0, tick.gauge->maximum);
+        ui->timeGauge->setValue(tick.gauge->value);
+        setGaugeColour(ui->timeGauge, tick.gauge->red);
     }
     if (tick.endsRun && record.phase == RunPhase::Running) {
         resultClick();
@@ -294,7 +295,7 @@ void TFTarvoIB::showClock()
 {
     // A run with a time limit counts down what is left; otherwise the clock shows the time taken.
     const std::optional<qint64> left = remainingSeconds(testRecord());
-    clockLabel->setText(left ? remainingTimeText(*left) : testRecord().clock.text());
+    ui->clockLabel->setText(left ? remainingTimeText(*left) : testRecord().clock.text());
 }
 
 void TFTarvoIB::showQuestionPosition()
@@ -304,13 +305,13 @@ void TFTarvoIB::showQuestionPosition()
         && (record.phase == RunPhase::Running || record.phase == RunPhase::Graded) && m_questions->isActive()
         && !m_questions->isEmpty();
     if (!counting) {
-        questionGroup->setTitle(QStringLiteral("Вопросы и ответы:"));
+        ui->questionGroup->setTitle(QStringLiteral("Вопросы и ответы:"));
         return;
     }
     QString title = QStringLiteral("Вопрос %1 из %2").arg(m_questions->currentRow() + 1).arg(m_questions->recordCount());
     if (asksForSeveralAnswers(record, currentAnswerMarks()))
         title += QStringLiteral(".   Отметьте все правильные ответы");
-    questionGroup->setTitle(title);
+    ui->questionGroup->setTitle(title);
 }
 
 void TFTarvoIB::restoreAnswerColours()
@@ -327,6 +328,6 @@ void TFTarvoIB::restoreAnswerColours()
     runStep(this, [this, &record] {
         const AnswerSelection selected = record.answerSheet.selection(currentQuestionNumber());
         for (int i = 1; i <= 4; ++i)
-            setAnswerBoxColour(i, selected[size_t(m_shownOrder[size_t(i - 1)])] ? aqua : QColor(Qt::white));
+            setAnswerBoxColour(i, selected[size_t(m_shownOrder[size_t(i - 1)])] ? selectedAnswerColour : QColor(Qt::white));
     });
 }

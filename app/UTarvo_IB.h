@@ -6,31 +6,16 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
 #include <memory>
 
 class Connection;
 class Dataset;
 class MainDatabase;
-class DbComboBox;
-class DbEdit;
-class DbImage;
-class DbMemo;
-class RecordNavigator;
 class BackgroundRecorder;
 class TFOthtot;
-class WelcomePicture;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTimer;
 struct ImportTarget;
+struct TFTarvoIBForm;
 
 // The main window: the theme list, one question at a time with its answers, the work modes and
 // the menu from which every other window is opened. It owns the main connection, the question
@@ -54,45 +39,45 @@ public:
     Dataset *questions() const { return m_questions; }
     Dataset *catalogue() const { return m_catalogue; }
 
-    // Steps shared by the commands.
-    void lockStep();          // editing unlocked: reopen both views read-only and clear the flag
-    void countStep();         // count the current question table into the count box
-    void editingDisplay();
-    bool passwordCheck();     // asks for the password while editing is locked; returns the flag
-    void askPassword();       // the password dialog, then the views on the account it leaves
-    void setViewsReadOnly(bool readOnly);
-    void removeQuestionSelection();
-    // Posts a pending question edit (as a move would) before a command reopens the question view;
-    // false, with the message shown, when the post failed and the command must not go on.
-    bool postPendingQuestion();
-    void applyQuestionSelection();  // the drawn questions of the registered test
-    void applyViewPreset();
-    void applyLearningPreset();
-    struct ModePreset {
-        WorkMode mode;
-        bool emptyCounters;
-        QString caption;
-        bool showCorrectness;
-        bool resultEnabled;
-    };
-    void applyModePreset(const ModePreset &preset);
-    void applyPictureRule();
+    // Question banks in Moodle XML (app/BankCommands.cpp): the steps after the menu commands have
+    // asked for the password, the file and the target; they run the work, follow it in the views
+    // and report.
+    void importQuestions(const QString &filePath, const ImportTarget &target);
+    void exportTheme(const QString &filePath);
+    // Automatic copies: before a theme deletion or an import into a theme, and once the newest copy
+    // is older than the settings allow (called after start-up).
+    void installAutomaticCopies();
+    void dailyCopyStep();
+
+    // A termination signal: every window posts what is being edited, the main connection
+    // disconnects (committing) and the program ends with status 0, without asking anything.
+    Q_INVOKABLE void closeOrderly();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TFTarvoIB(const QString &programDirectory, StartupConnections *connections, QWidget *parent);
+    // Start-up and the theme list (app/UTarvo_IB.cpp).
+    void connectControls();
+    void FormCreate(const QString &programDirectory, StartupConnections *connections);
+    void openMainConnection(const std::exception_ptr &attachFailure);
+    void takeEngineKeeperFrom(StartupConnections &connections);
+    void takeEngineKeeper(StartupConnections::Keeper keeper);
+    void fillThemeList();
     void themeSelection(const QString &text);
-    int helpContext() const;  // by work mode: start 100, view 110, learning 120, testing 130
+    void countStep();  // count the current question table into the count box
 
-    // Answer boxes: white when not selected, aqua when selected.
-    void setAnswerBoxColour(int answer, const QColor &colour);  // answer 1 .. 4
-    QColor answerBoxColour(int answer) const;
-    void setAnswerBoxesColour(const QColor &colour);
-
-    // Menu commands.
+    // Menus and their commands (app/MainWindowMenu.cpp).
+    void connectMenu();
     void viewCommand();
     void learningCommand();
     void tipsCommand();
     void phasingCommand();
     void currentTransformerCommand();
     void protocolCommand();
-    void testingCommand();  // the test set-up: registration and the draw
+    void testingCommand();  // the test set-up: registration and the draw (app/TestRunCommands.cpp)
     void exitCommand();
     void databaseAccessCommand();
     void examOptionsCommand();  // "Параметры тестирования", while editing is unlocked
@@ -100,13 +85,21 @@ public:
     void editCtSchemesCommand();
     void themesCommand();
     void questionEditingCommand();
-    // Question banks in Moodle XML (app/BankCommands.cpp): the menu commands ask for the password,
-    // the file and the target; the plain steps run the work, follow it in the views and report.
+    void journalCommand();  // the results journal, only while editing is unlocked
+    void aboutCommand();
+    void helpCommand();
+    void calculatorCommand();
+    int helpContext() const;  // by work mode: start 100, view 110, learning 120, testing 130
+    // Steps shared by the commands.
+    void lockStep();       // editing unlocked: reopen both views read-only and clear the flag
+    void editingDisplay();
+    bool passwordCheck();  // asks for the password while editing is locked; returns the flag
+    void askPassword();    // the password dialog, then the views on the account it leaves
+
+    // Question banks (app/BankCommands.cpp): the password, the file and the target.
     void importQuestionsCommand();
     void exportThemeCommand();
-    void importQuestions(const QString &filePath, const ImportTarget &target);
-    void exportTheme(const QString &filePath);
-    void journalCommand();  // the results journal, only while editing is unlocked
+
     // Backups (app/BackupCommands.cpp), only while editing is unlocked; the plain steps run the
     // work with a progress bar and report, and answer whether it was done.
     void backupCommand();
@@ -115,16 +108,39 @@ public:
     bool backupTo(const QString &file);
     bool restoreFrom(const QString &file);  // the window works on the database in place afterwards
     QString checkDatabaseReport();         // empty when cancelled
-    // Automatic copies: before a theme deletion or an import into a theme, and once the newest copy
-    // is older than the settings allow (called after start-up).
-    void installAutomaticCopies();
-    void dailyCopyStep();
     void automaticCopy(const QString &what);
-    void aboutCommand();
-    void helpCommand();
-    void calculatorCommand();
 
-    // Learning and the test run.
+    // Mode presets (app/ModePresets.cpp).
+    struct ModePreset {
+        WorkMode mode;
+        bool emptyCounters;
+        QString caption;
+        bool showCorrectness;
+        bool resultEnabled;
+    };
+    void applyViewPreset();
+    void applyLearningPreset();
+    void applyModePreset(const ModePreset &preset);
+    void setViewsReadOnly(bool readOnly);
+    void removeQuestionSelection();
+    // Posts a pending question edit (as a move would) before a command reopens the question view;
+    // false, with the message shown, when the post failed and the command must not go on.
+    bool postPendingQuestion();
+    // Answer boxes: white when not selected, aqua when selected.
+    void setAnswerBoxColour(int answer, const QColor &colour);  // answer 1 .. 4
+    void setAnswerBoxesColour(const QColor &colour);
+
+    // Question browsing and editing (app/QuestionEditing.cpp).
+    void afterMove();
+    void afterInsert();
+    void afterDelete();
+    void searchByNumber(const QString &text);
+    void graphicModeClick(bool checked);
+    void pictureDoubleClick();
+    bool loadQuestionPicture(const QString &path);  // shows a refusal in a message box
+    void applyPictureRule();
+
+    // Learning and the test run (app/TestRunCommands.cpp).
     void startClick();             // a click on the welcome picture
     void answerClick(int answer);  // answer 1 .. 4
     void resultClick();            // "Результат", also at the end of the time limit
@@ -136,70 +152,34 @@ public:
     // Before a command that would reopen the question view during a test: asks whether to
     // abandon the test. True when the command may go on.
     bool mayLeaveTest();
+    void applyQuestionSelection();  // the drawn questions of the registered test
+    AnswerMarks currentAnswerMarks() const;
+    int currentQuestionNumber() const;  // NOM of the current question, or ConversionError
+    void restoreAnswerColours();        // white, or the selections of a test from the answer sheet
+    void restoreModeAfterRegistration(WorkMode shownBefore);  // the registration closed with Esc
+    void showClock();             // time taken, or time left of a run with a time limit
+    void showQuestionPosition();  // "Вопрос N из M" during a test and its review
+    void showAnswerOrder();  // binds the answer boxes in the order the current question is shown in
+    AnswerSelection m_learningMarks{};  // answers selected in the learning mode
+    AnswerOrder m_shownOrder = StoredAnswerOrder;
 
-    // Question browsing and editing.
-    void afterMove();
-    void afterInsert();
-    void afterDelete();
-    void searchByNumber(const QString &text);
-    void graphicModeClick(bool checked);
-    void pictureDoubleClick();
-    bool loadQuestionPicture(const QString &path);  // shows a refusal in a message box
+    // The keyboard (app/MainWindowKeys.cpp): answers, moves and "Результат".
+    void bindKeys();
 
-    // A termination signal: every window posts what is being edited, the main connection
-    // disconnects (committing) and the program ends with status 0, without asking anything.
-    Q_INVOKABLE void closeOrderly();
+    // Journal recording (app/JournalRecording.cpp).
+    void startRecorder();
+    void recordRun(const QString &status);  // the run kept on this computer and recorded in the background
+    QString recordingNote() const;          // the protocol's line while its test waits; empty once recorded
+    void showRecordingState();
+    QLabel *journalStateLabel = nullptr;
+    // A lost connection (app/ConnectionNotice.cpp).
+    void watchConnection();
+    QLabel *connectionStateLabel = nullptr;
 
-    // Controls, named as their objectName.
-    QComboBox *themeList;
-    QLabel *modeCaption;
-    QLabel *registrationCaption;
-    QLabel *clockLabel;
-    QLineEdit *questionCountBox;
-    QGroupBox *questionGroup;
-    DbMemo *questionText;
-    DbImage *questionPicture;
-    std::array<DbMemo *, 4> answerBoxes;
-    DbEdit *authorBox;
-    QFrame *counterPanel;
-    DbEdit *numberBox;
-    QCheckBox *graphicMode;
-    QLineEdit *answeredCountBox;
-    QLineEdit *correctCountBox;
-    QLineEdit *gradeBox;
-    QProgressBar *timeGauge;
-    QFrame *correctnessPanel;
-    std::array<DbComboBox *, 4> correctnessPickers;
-    QFrame *welcomePanel;
-    WelcomePicture *welcomePicture;
-    QPushButton *helpButton;
-    QLineEdit *searchBox;
-    RecordNavigator *navigator;
-    QPushButton *resultButton;
-    QPushButton *closeButton;
-    QTimer *clock;  // the one-second clock of the runs
-
-    QAction *actionView, *actionLearning, *actionTesting, *actionTips, *actionPhasing,
-        *actionCurrentTransformers, *actionProtocol, *actionExit, *actionDatabaseAccess,
-        *actionEditTips, *actionEditCtSchemes, *actionThemes, *actionEditQuestions, *actionJournal,
-        *actionAbout, *actionHelp, *actionCalculator, *actionImportQuestions, *actionExportTheme,
-        *actionExamOptions, *actionBackup, *actionRestore, *actionCheckDatabase;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void buildLayout();
-    void buildMenu();
-    TFTarvoIB(const QString &programDirectory, StartupConnections *connections, QWidget *parent);
-    void FormCreate(const QString &programDirectory, StartupConnections *connections);
-    void openMainConnection(const std::exception_ptr &attachFailure);
-    void takeEngineKeeperFrom(StartupConnections &connections);
-    void takeEngineKeeper(StartupConnections::Keeper keeper);
-    void fillThemeList();
+    // Shutdown (app/MainWindowShutdown.cpp).
     bool closeOtherWindows();  // false when one of them stays open
 
+    const std::unique_ptr<TFTarvoIBForm> ui;
     std::unique_ptr<MainDatabase> m_db;
     // An idle attachment that keeps the database open in the embedded engine, which otherwise
     // closes the file with its last attachment: the theme selection reconnects on every keystroke.
@@ -211,26 +191,4 @@ private:
     Dataset *m_catalogue = nullptr;
     bool m_closingBySignal = false;
     bool m_databaseOpened = false;
-
-    // Test run helpers (app/TestRunCommands.cpp).
-    AnswerMarks currentAnswerMarks() const;
-    int currentQuestionNumber() const;  // NOM of the current question, or ConversionError
-    void restoreAnswerColours();        // white, or the selections of a test from the answer sheet
-    // Journal recording (app/JournalRecording.cpp).
-    void startRecorder();
-    void recordRun(const QString &status);  // the run kept on this computer and recorded in the background
-    QString recordingNote() const;          // the protocol's line while its test waits; empty once recorded
-    void showRecordingState();
-    QLabel *journalStateLabel = nullptr;
-    // A lost connection (app/ConnectionNotice.cpp).
-    void watchConnection();
-    QLabel *connectionStateLabel = nullptr;
-    void recordAbandonedRun();              // a run in progress that another command ends
-    void restoreModeAfterRegistration(WorkMode shownBefore);  // the registration closed with Esc
-    void showClock();             // time taken, or time left of a run with a time limit
-    void showQuestionPosition();  // "Вопрос N из M" during a test and its review
-    void bindKeys();              // answers, moves and "Результат" from the keyboard
-    AnswerSelection m_learningMarks{};  // answers selected in the learning mode
-    void showAnswerOrder();  // binds the answer boxes in the order the current question is shown in
-    AnswerOrder m_shownOrder = StoredAnswerOrder;
 };

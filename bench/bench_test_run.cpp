@@ -10,6 +10,7 @@
 #include "exam/Uregistr.h"
 #include "support/Measures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -64,18 +65,18 @@ RunTimes timeOneRun(TFTarvoIB &window, const QString &count)
         sinceContinue.start();
         registration->continueButton->click();
     });
-    window.actionTesting->trigger();
+    window.findChild<QAction *>(QStringLiteral("actionTesting"))->trigger();
     RunTimes times;
     times.registration = sinceContinue.nsecsElapsed() / 1e6;
 
     QElapsedTimer sinceStart;
     sinceStart.start();
-    window.startClick();
+    QMetaObject::invokeMethod(window.findChild<QWidget *>(QStringLiteral("welcomePicture")), "clicked");
     QApplication::processEvents();
     times.firstQuestion = sinceStart.nsecsElapsed() / 1e6;
     if (window.questions()->isEmpty())
         std::fprintf(stderr, "the run shows no question\n");
-    window.resultClick();
+    window.findChild<QPushButton *>(QStringLiteral("resultButton"))->click();
     return times;
 }
 
@@ -93,7 +94,7 @@ int main(int argc, char *argv[])
 
     TFTarvoIB window(dir.path());
     window.show();
-    window.themeList->setEditText(benchTheme);
+    window.findChild<QComboBox *>(QStringLiteral("themeList"))->setEditText(benchTheme);
     QApplication::processEvents();
 
     for (const QString &count : {QStringLiteral("0"), QString::number(questionCount)}) {

@@ -41,6 +41,7 @@ int main(int argc, char *argv[])
     TFTarvoIB window(dir.path());
     window.show();
     QApplication::processEvents();
+    auto *themeList = window.findChild<QComboBox *>(QStringLiteral("themeList"));
     const QStringList keystrokes = {QStringLiteral("Т"), QStringLiteral("Те"), QStringLiteral("Тем"),
                                     QStringLiteral("Тема"), QStringLiteral("Тема д"), QStringLiteral("Р"),
                                     QStringLiteral("Ре"), QStringLiteral("Рел")};
@@ -49,12 +50,12 @@ int main(int argc, char *argv[])
         for (const QString &text : keystrokes) {
             QElapsedTimer timer;
             timer.start();
-            window.themeList->setEditText(text);
+            themeList->setEditText(text);
             times << timer.nsecsElapsed() / 1e6;
         }
     }
     std::sort(times.begin(), times.end());
     std::printf("theme keystroke with %d themes: median %.1f ms, 90th percentile %.1f ms, worst %.1f ms (target 30 ms)\n",
-                window.themeList->count(), times[times.size() / 2], times[times.size() * 9 / 10], times.last());
+                themeList->count(), times[times.size() / 2], times[times.size() * 9 / 10], times.last());
     return 0;
 }

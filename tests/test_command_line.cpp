@@ -5,6 +5,7 @@
 #include "app/UTarvo_IB.h"
 #include "app/Zastav.h"
 #include "data/ProgramState.h"
+#include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
@@ -114,9 +115,10 @@ private slots:
         MessageBoxAnswerer answerer;
         {
             TFTarvoIB window;
+            const TFTarvoIBForm ui = formOf(window);
             QCOMPARE(answerer.texts(), QStringList{message});
             QVERIFY(!window.databaseOpened());
-            QCOMPARE(window.themeList->count(), 0);
+            QCOMPARE(ui.themeList->count(), 0);
         }
         QVERIFY(!QFileInfo::exists(path));
         programState().dataLocation = {};

@@ -10,6 +10,7 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
+#include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
@@ -126,10 +127,11 @@ private slots:
         MessageBoxAnswerer answerer;
         StartupConnections connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
         TFTarvoIB window(connections);
+        const TFTarvoIBForm ui = formOf(window);
         QVERIFY(!window.databaseOpened());
         QCOMPARE(answerer.texts().size(), 1);
         QVERIFY2(answerer.texts().first().contains(Refusal), qPrintable(answerer.texts().first()));
-        QCOMPARE(window.themeList->count(), 0);
+        QCOMPARE(ui.themeList->count(), 0);
     }
 
     void toolsRefuse_data()

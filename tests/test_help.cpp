@@ -3,6 +3,7 @@
 // beside the window that asked; "Калькулятор" without a calculator says what to install.
 #include "app/UTarvo_IB.h"
 #include "data/ProgramState.h"
+#include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
@@ -98,6 +99,7 @@ void HelpTest::helpFromTheRegistrationWindowIsUsable()
 {
     TestDatabase db(3);
     TFTarvoIB main(db.directory());
+    const TFTarvoIBForm ui = formOf(main);
     main.show();
     int keyTopic = 0;
     bool scrolled = false, closed = false, stillOpen = false;
@@ -122,7 +124,7 @@ void HelpTest::helpFromTheRegistrationWindowIsUsable()
         stillOpen = registration->isVisible();
         registration->cancelButton->click();
     });
-    main.actionTesting->trigger();
+    ui.actionTesting->trigger();
     QCOMPARE(keyTopic, 140);
     QVERIFY(scrolled);
     QVERIFY(closed);
@@ -151,11 +153,12 @@ void HelpTest::calculatorMissingSaysWhatToInstall()
 {
     TestDatabase db;
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     QTemporaryDir emptyPath;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", emptyPath.path().toLocal8Bit());
     MessageBoxAnswerer answerer;
-    window.actionCalculator->trigger();
+    ui.actionCalculator->trigger();
     qputenv("PATH", path);
     QCOMPARE(answerer.texts().size(), 1);
     QVERIFY2(answerer.texts().constFirst().contains(QStringLiteral("Установите программу gnome-calculator")),

@@ -9,6 +9,7 @@
 #include "interchange/BankProgressDialog.h"
 #include "interchange/UBankImport.h"
 #include "interchange/UBankReport.h"
+#include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -137,6 +138,7 @@ private slots:
     {
         TestDatabase db(2);
         TFTarvoIB main(db.directory());
+        const TFTarvoIBForm ui = formOf(main);
         programState().editingUnlocked = true;
         main.importQuestions(fixture("types.xml"), {true, QStringLiteral("RZA"), QStringLiteral("Защиты линий")});
 
@@ -149,10 +151,10 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("Пропущено (тип вопроса «essay» не переносится): 1")));
 
         // The new theme is listed and shown at once.
-        QCOMPARE(main.themeList->findText(QStringLiteral("Защиты линий")) >= 0, true);
-        QCOMPARE(main.themeList->currentText(), QStringLiteral("Защиты линий"));
+        QCOMPARE(ui.themeList->findText(QStringLiteral("Защиты линий")) >= 0, true);
+        QCOMPARE(ui.themeList->currentText(), QStringLiteral("Защиты линий"));
         QCOMPARE(programState().currentQuestionTable, QStringLiteral("RZA"));
-        QCOMPARE(main.questionCountBox->text(), QStringLiteral("4"));
+        QCOMPARE(ui.questionCountBox->text(), QStringLiteral("4"));
         QCOMPARE(main.questions()->value("VOPROS").toString(), QStringLiteral("Какое реле реагирует на повышение тока?"));
         QCOMPARE(main.questions()->value("AUTOR").toString(), QStringLiteral("Одна правильная"));
 
@@ -169,10 +171,11 @@ private slots:
     {
         TestDatabase db(2);
         TFTarvoIB main(db.directory());
+        const TFTarvoIBForm ui = formOf(main);
         programState().editingUnlocked = true;
         main.importQuestions(fixture("pictures.xml"), {false, DefaultQuestionTable, DefaultThemeTitle});
         QVERIFY(openReport(&main)->ReportText->toPlainText().contains(QStringLiteral("Сохранено: 3 (номера 3–5)")));
-        QCOMPARE(main.questionCountBox->text(), QStringLiteral("5"));
+        QCOMPARE(ui.questionCountBox->text(), QStringLiteral("5"));
         QCOMPARE(programState().questionCount, 5);
     }
 
@@ -188,6 +191,7 @@ private slots:
         QFETCH(bool, newTheme);
         TestDatabase db(2);
         TFTarvoIB main(db.directory());
+        const TFTarvoIBForm ui = formOf(main);
         programState().editingUnlocked = true;
         const QString before = tables(db.connection());
         const auto questions = [&db] {
@@ -210,8 +214,8 @@ private slots:
         QVERIFY2(lines.contains(QStringLiteral("Импорт отменён. Ничего не сохранено.")), qPrintable(lines.join(u'\n')));
         QCOMPARE(tables(db.connection()), before);
         QCOMPARE(questions(), questionsBefore);
-        QCOMPARE(main.questionCountBox->text(), QStringLiteral("2"));
-        QCOMPARE(main.themeList->findText(QStringLiteral("Большая")), -1);
+        QCOMPARE(ui.questionCountBox->text(), QStringLiteral("2"));
+        QCOMPARE(ui.themeList->findText(QStringLiteral("Большая")), -1);
     }
 
     void progressBarAnswersCancel()

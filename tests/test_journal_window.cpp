@@ -14,6 +14,7 @@
 #include "journal/QuestionCounters.h"
 #include "journal/ResultRecorder.h"
 #include "journal/UZhurnal.h"
+#include "support/MainWindowControls.h"
 #include "support/JournalFixture.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
@@ -198,25 +199,26 @@ void JournalWindowTest::endedRunsAreRecorded()
     const bool timedOut = ending == QLatin1String("time");
     TestDatabase db(6);  // answer 1 is the key of every question
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     registerForTest(QStringLiteral("4"), timedOut);
-    window.actionTesting->trigger();
-    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
-    window.clock->stop();  // the ticks are driven here
+    ui.actionTesting->trigger();
+    QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
+    ui.clock->stop();  // the ticks are driven here
     for (int i = 0; i < 5; ++i)
-        window.clockTick();
-    window.navigator->button(RecordNavigator::First)->click();
-    QTest::mouseClick(window.answerBoxes[0]->viewport(), Qt::LeftButton);   // right
-    window.navigator->button(RecordNavigator::Next)->click();
-    QTest::mouseClick(window.answerBoxes[1]->viewport(), Qt::LeftButton);   // wrong
-    QTest::mouseClick(window.answerBoxes[2]->viewport(), Qt::LeftButton);
+        clockTick(ui);
+    ui.navigator->button(RecordNavigator::First)->click();
+    QTest::mouseClick(ui.answerBoxes[0]->viewport(), Qt::LeftButton);   // right
+    ui.navigator->button(RecordNavigator::Next)->click();
+    QTest::mouseClick(ui.answerBoxes[1]->viewport(), Qt::LeftButton);   // wrong
+    QTest::mouseClick(ui.answerBoxes[2]->viewport(), Qt::LeftButton);
     MessageBoxAnswerer timeUp;  // "Время тестирования истекло."
     if (timedOut) {
-        while (window.resultButton->isEnabled())
-            window.clockTick();
+        while (ui.resultButton->isEnabled())
+            clockTick(ui);
     } else if (ending == QLatin1String("view")) {
         answerMessageBox(QMessageBox::Yes);
-        window.actionView->trigger();
+        ui.actionView->trigger();
     } else if (ending == QLatin1String("testing")) {
         const QString firstRegistration = testRecord().registrationNumber;
         whenModalOpens([](QWidget *modal) {
@@ -225,10 +227,10 @@ void JournalWindowTest::endedRunsAreRecorded()
                 question->button(QMessageBox::Yes)->click();
             }
         });
-        window.actionTesting->trigger();
+        ui.actionTesting->trigger();
         testRecord().registrationNumber = firstRegistration;  // compared below
     } else {
-        window.resultButton->click();
+        ui.resultButton->click();
     }
 
     const TestResult stored = storedResult(db.connection(), recordedTestId(db.connection()));
@@ -257,7 +259,7 @@ void JournalWindowTest::endedRunsAreRecorded()
         return;  // the new registration's particulars replaced those of the abandoned test
 
     // The reprint equals the protocol of the run, line by line.
-    window.actionProtocol->trigger();
+    ui.actionProtocol->trigger();
     auto *protocol = window.findChild<TFOthtot *>();
     QVERIFY(protocol);
     QCOMPARE(protocolLinesOf(stored), protocol->lines());
@@ -267,6 +269,7 @@ void JournalWindowTest::refusesWhileEditingIsLocked()
 {
     TestDatabase db;
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     QString message;
     whenModalOpens([&message](QWidget *modal) {
         if (auto *password = qobject_cast<TPasswordDlg *>(modal)) {
@@ -274,7 +277,7 @@ void JournalWindowTest::refusesWhileEditingIsLocked()
             password->CancelBtn->click();
         }
     });
-    window.actionJournal->trigger();
+    ui.actionJournal->trigger();
     QCOMPARE(message, QStringLiteral("Журнал результатов открывается только после допуска к базе данных."));
     QVERIFY(window.findChildren<TFZhurnal *>().isEmpty());
 }
@@ -283,15 +286,16 @@ void JournalWindowTest::opensWhenUnlockedAndClosesWithTheLock()
 {
     TestDatabase db;
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     programState().editingUnlocked = true;
-    window.actionJournal->trigger();
+    ui.actionJournal->trigger();
     QPointer<TFZhurnal> journal = window.findChild<TFZhurnal *>();
     QVERIFY(journal);
     QVERIFY(journal->isVisible());
     QCOMPARE(journal->windowTitle(), QStringLiteral("Журнал результатов"));
     QCOMPARE(journal->refusal(), QString());
 
-    window.actionView->trigger();  // the lock step
+    ui.actionView->trigger();  // the lock step
     QVERIFY(!programState().editingUnlocked);
     QTRY_VERIFY(!journal);
 }

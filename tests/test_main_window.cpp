@@ -6,7 +6,9 @@
 #include "domain/TestRecord.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
+#include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "phasing/UFasa.h"
@@ -17,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -86,7 +89,19 @@ void resetProgramState()
 void startEditing(TFTarvoIB &window)
 {
     programState().editingUnlocked = true;
-    window.questionEditingCommand();
+    formOf(window).actionEditQuestions->trigger();
+}
+
+// A double click on the question picture, and the file chosen in the dialog it opens.
+void choosePicture(const TFTarvoIBForm &ui, const QString &path)
+{
+    whenModalOpens([path](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    QTest::mouseDClick(ui.questionPicture, Qt::LeftButton);
 }
 
 } // namespace
@@ -122,34 +137,35 @@ private slots:
         TestDatabase db(5);
         addThemes(db);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         QCOMPARE(window.windowTitle(), QStringLiteral("Обучающая программа"));
-        QCOMPARE(window.modeCaption->text(), QStringLiteral("Обучение"));
-        QCOMPARE(window.themeList->currentText(), defaultTheme);
+        QCOMPARE(ui.modeCaption->text(), QStringLiteral("Обучение"));
+        QCOMPARE(ui.themeList->currentText(), defaultTheme);
         QStringList items;
-        for (int i = 0; i < window.themeList->count(); ++i)
-            items << window.themeList->itemText(i);
+        for (int i = 0; i < ui.themeList->count(); ++i)
+            items << ui.themeList->itemText(i);
         QCOMPARE(items, (QStringList{QStringLiteral("Релейная защита трансформаторов"), defaultTheme,
                                      QStringLiteral("Автоматика")}));
-        QCOMPARE(window.questionCountBox->text(), QStringLiteral("5"));
+        QCOMPARE(ui.questionCountBox->text(), QStringLiteral("5"));
         QCOMPARE(programState().questionCount, 5);
         QCOMPARE(programState().currentQuestionTable, QStringLiteral("MEROVALIX1"));
         QCOMPARE(programState().workMode, WorkMode::Start);
         QVERIFY(!programState().startDate.isEmpty());
         QCOMPARE(QDir(QDir::currentPath()), QDir(db.directory()));
-        QVERIFY(!window.welcomePanel->isHidden());
-        QVERIFY(window.counterPanel->isHidden());
-        QVERIFY(window.correctnessPanel->isHidden());
-        QVERIFY(window.questionPicture->isHidden());
-        QVERIFY(!window.searchBox->isEnabled());
-        QVERIFY(!window.graphicMode->isEnabled());
+        QVERIFY(!ui.welcomePanel->isHidden());
+        QVERIFY(ui.counterPanel->isHidden());
+        QVERIFY(ui.correctnessPanel->isHidden());
+        QVERIFY(ui.questionPicture->isHidden());
+        QVERIFY(!ui.searchBox->isEnabled());
+        QVERIFY(!ui.graphicMode->isEnabled());
         QVERIFY(window.questions()->isReadOnly());
         QVERIFY(!window.catalogue()->isReadOnly());
         QCOMPARE(window.catalogue()->currentRow(), 0);
-        QCOMPARE(window.questionText->toPlainText(), QStringLiteral("Вопрос 1"));
+        QCOMPARE(ui.questionText->toPlainText(), QStringLiteral("Вопрос 1"));
         // Only the moving buttons while the view is read-only.
-        QVERIFY(window.navigator->button(RecordNavigator::Next)->isVisibleTo(&window));
-        QVERIFY(!window.navigator->button(RecordNavigator::Insert)->isVisibleTo(&window));
-        QCOMPARE(window.navigator->button(RecordNavigator::Delete)->toolTip(), QStringLiteral("Удалить выбранный вопрос"));
+        QVERIFY(ui.navigator->button(RecordNavigator::Next)->isVisibleTo(&window));
+        QVERIFY(!ui.navigator->button(RecordNavigator::Insert)->isVisibleTo(&window));
+        QCOMPARE(ui.navigator->button(RecordNavigator::Delete)->toolTip(), QStringLiteral("Удалить выбранный вопрос"));
     }
 
     void startUpOnTheDemoDatabase()
@@ -160,21 +176,22 @@ private slots:
         QCOMPARE(QProcess::execute(binaryDirectory() + QStringLiteral("/merovalix-createdb"),
                                    {database}), 0);
         TFTarvoIB window(dir.path());
+        const TFTarvoIBForm ui = formOf(window);
         Statement themes(window.mainConnection(), QStringLiteral("select TEMA from TARVO_T order by FAIL"));
         themes.execute();
         QStringList expected;
         for (const QVariantList &row : themes.rows())
             expected << row.value(0).toString();
         QStringList items;
-        for (int i = 0; i < window.themeList->count(); ++i)
-            items << window.themeList->itemText(i);
+        for (int i = 0; i < ui.themeList->count(); ++i)
+            items << ui.themeList->itemText(i);
         QCOMPARE(items, expected);
         QVERIFY(items.contains(defaultTheme));
-        QCOMPARE(window.themeList->currentText(), defaultTheme);
+        QCOMPARE(ui.themeList->currentText(), defaultTheme);
         QCOMPARE(window.windowTitle(), QStringLiteral("Обучающая программа"));
-        QCOMPARE(window.modeCaption->text(), QStringLiteral("Обучение"));
-        QCOMPARE(window.questionCountBox->text(), countRows(window.mainConnection(), QStringLiteral("MEROVALIX1")).text);
-        QVERIFY(window.questionCountBox->text().toInt() >= 30);
+        QCOMPARE(ui.modeCaption->text(), QStringLiteral("Обучение"));
+        QCOMPARE(ui.questionCountBox->text(), countRows(window.mainConnection(), QStringLiteral("MEROVALIX1")).text);
+        QVERIFY(ui.questionCountBox->text().toInt() >= 30);
     }
 
     void startUpWithoutDatabaseStillOpens()
@@ -182,11 +199,12 @@ private slots:
         QTemporaryDir empty;
         MessageBoxAnswerer answerer;
         TFTarvoIB window(empty.path());
+        const TFTarvoIBForm ui = formOf(window);
         QCOMPARE(answerer.texts().size(), 1);
-        QCOMPARE(window.themeList->count(), 0);
-        QVERIFY(window.questionCountBox->text().isEmpty());
+        QCOMPARE(ui.themeList->count(), 0);
+        QVERIFY(ui.questionCountBox->text().isEmpty());
         QVERIFY(!window.questions()->isActive());
-        QCOMPARE(window.modeCaption->text(), QStringLiteral("Обучение"));
+        QCOMPARE(ui.modeCaption->text(), QStringLiteral("Обучение"));
     }
 
     void themeListTextSelectsTheme_data()
@@ -214,16 +232,17 @@ private slots:
         TestDatabase db(5);
         addThemes(db);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         // Added by someone else after start-up: a reselection must count it.
         TestDatabase::addQuestions(db.connection(), QStringLiteral("MEROVALIX1"), 1);
         for (const QString &text : keystrokes)
-            window.themeList->setEditText(text);
+            ui.themeList->setEditText(text);
         QCOMPARE(programState().currentQuestionTable, table);
         QCOMPARE(programState().currentThemeTitle, title);
         QCOMPARE(window.questions()->tableName(), table);
         QVERIFY(window.questions()->isActive());
         QVERIFY(window.catalogue()->isActive());
-        QCOMPARE(window.questionCountBox->text(), count);
+        QCOMPARE(ui.questionCountBox->text(), count);
         QCOMPARE(programState().questionCount, count.toInt());
     }
 
@@ -250,55 +269,56 @@ private slots:
         QFETCH(bool, boxesEmptied);
         TestDatabase db(4);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
         window.questions()->last();
-        window.registrationCaption->show();
-        window.timeGauge->show();
-        window.gradeBox->setText(QStringLiteral("ХОРОШО"));
-        window.answeredCountBox->setText(QStringLiteral("10"));
-        window.correctCountBox->setText(QStringLiteral("7"));
-        window.setAnswerBoxColour(2, QColor(0, 255, 255));
-        window.graphicMode->setEnabled(true);
-        for (DbMemo *box : window.answerBoxes)
+        ui.registrationCaption->show();
+        ui.timeGauge->show();
+        ui.gradeBox->setText(QStringLiteral("ХОРОШО"));
+        ui.answeredCountBox->setText(QStringLiteral("10"));
+        ui.correctCountBox->setText(QStringLiteral("7"));
+        setAnswerBackground(ui.answerBoxes[1], selectedAnswerColour);
+        ui.graphicMode->setEnabled(true);
+        for (DbMemo *box : ui.answerBoxes)
             box->setEnabled(false);
         window.questions()->close();
         window.questions()->setFilter(QStringLiteral("NOM=2"));
         window.questions()->open();
 
         if (command == QLatin1String("view"))
-            window.viewCommand();
+            ui.actionView->trigger();
         else if (command == QLatin1String("learning"))
-            window.learningCommand();
+            ui.actionLearning->trigger();
         else if (command == QLatin1String("tips"))
-            window.tipsCommand();
+            ui.actionTips->trigger();
         else
-            window.currentTransformerCommand();
+            ui.actionCurrentTransformers->trigger();
 
         QCOMPARE(int(programState().workMode), mode);
-        QVERIFY(window.registrationCaption->isHidden());
-        QVERIFY(window.timeGauge->isHidden());
-        QCOMPARE(window.gradeBox->text().isEmpty(), boxesEmptied);
-        QCOMPARE(window.answeredCountBox->text().isEmpty(), boxesEmptied);
-        QCOMPARE(window.correctCountBox->text().isEmpty(), boxesEmptied);
+        QVERIFY(ui.registrationCaption->isHidden());
+        QVERIFY(ui.timeGauge->isHidden());
+        QCOMPARE(ui.gradeBox->text().isEmpty(), boxesEmptied);
+        QCOMPARE(ui.answeredCountBox->text().isEmpty(), boxesEmptied);
+        QCOMPARE(ui.correctCountBox->text().isEmpty(), boxesEmptied);
         QVERIFY(window.questions()->filter().isEmpty());
         QCOMPARE(window.questions()->recordCount(), 4);
-        QVERIFY(window.clock->isActive());
-        QVERIFY(!window.clockLabel->isHidden());
-        QCOMPARE(window.modeCaption->text(), caption);
-        QVERIFY(window.welcomePanel->isHidden());
-        QCOMPARE(!window.correctnessPanel->isHidden(), correctnessShown);
-        QVERIFY(!window.counterPanel->isHidden());
-        QCOMPARE(window.resultButton->isEnabled(), resultEnabled);
+        QVERIFY(ui.clock->isActive());
+        QVERIFY(!ui.clockLabel->isHidden());
+        QCOMPARE(ui.modeCaption->text(), caption);
+        QVERIFY(ui.welcomePanel->isHidden());
+        QCOMPARE(!ui.correctnessPanel->isHidden(), correctnessShown);
+        QVERIFY(!ui.counterPanel->isHidden());
+        QCOMPARE(ui.resultButton->isEnabled(), resultEnabled);
         for (int i = 1; i <= 4; ++i) {
-            QVERIFY(window.answerBoxes[i - 1]->isEnabled());
-            QCOMPARE(window.answerBoxColour(i), QColor(Qt::white));
+            QVERIFY(ui.answerBoxes[i - 1]->isEnabled());
+            QCOMPARE(answerBoxColour(ui, i), QColor(Qt::white));
         }
-        QVERIFY(window.themeList->isEnabled());
+        QVERIFY(ui.themeList->isEnabled());
         QVERIFY(!programState().editingUnlocked);
         QVERIFY(window.questions()->isReadOnly());
         QVERIFY(window.catalogue()->isReadOnly());
-        QVERIFY(!window.graphicMode->isEnabled());
-        QVERIFY(window.searchBox->isEnabled());
+        QVERIFY(!ui.graphicMode->isEnabled());
+        QVERIFY(ui.searchBox->isEnabled());
         QCOMPARE(window.questions()->currentRow(), 0);
     }
 
@@ -306,28 +326,29 @@ private slots:
     {
         TestDatabase db(3);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
         QCOMPARE(programState().workMode, WorkMode::Start);
-        QCOMPARE(window.modeCaption->text(), QStringLiteral("Редактирование"));
-        QVERIFY(window.clockLabel->isHidden());
-        QVERIFY(window.welcomePanel->isHidden());
-        QVERIFY(!window.correctnessPanel->isHidden());
-        QVERIFY(!window.counterPanel->isHidden());
-        QVERIFY(!window.resultButton->isEnabled());
+        QCOMPARE(ui.modeCaption->text(), QStringLiteral("Редактирование"));
+        QVERIFY(ui.clockLabel->isHidden());
+        QVERIFY(ui.welcomePanel->isHidden());
+        QVERIFY(!ui.correctnessPanel->isHidden());
+        QVERIFY(!ui.counterPanel->isHidden());
+        QVERIFY(!ui.resultButton->isEnabled());
         QVERIFY(!window.questions()->isReadOnly());
         QVERIFY(!window.catalogue()->isReadOnly());
-        QVERIFY(window.navigator->button(RecordNavigator::Insert)->isVisibleTo(&window));
-        QCOMPARE(window.helpContext(), 100);
+        QVERIFY(ui.navigator->button(RecordNavigator::Insert)->isVisibleTo(&window));
+        QCOMPARE(helpTopicShown(ui), 100);
 
         // The protocol makes the views read-only but leaves the flag, so editing comes back without a password.
-        window.protocolCommand();
+        ui.actionProtocol->trigger();
         QVERIFY(programState().editingUnlocked);
         QVERIFY(window.questions()->isReadOnly());
         QVERIFY(window.findChild<TFOthtot *>());
-        window.questionEditingCommand();
+        ui.actionEditQuestions->trigger();
         QVERIFY(!window.questions()->isReadOnly());
 
-        window.actionPhasing->trigger();
+        ui.actionPhasing->trigger();
         QVERIFY(window.findChild<TFFasa *>());
     }
 
@@ -340,13 +361,14 @@ private slots:
                                             "begin insert into WRITTEN (ID) values (old.ID); end"));
         db.connection().commit();
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
         window.questions()->moveTo(2);
-        QCOMPARE(window.numberBox->text(), QStringLiteral("3"));
+        QCOMPARE(ui.numberBox->text(), QStringLiteral("3"));
         MessageBoxAnswerer answerer(QMessageBox::Yes);
-        QVERIFY(window.navigator->press(RecordNavigator::Delete));
+        QVERIFY(ui.navigator->press(RecordNavigator::Delete));
         QCOMPARE(answerer.texts().size(), 1);
-        QCOMPARE(window.questionCountBox->text(), QStringLiteral("4"));
+        QCOMPARE(ui.questionCountBox->text(), QStringLiteral("4"));
         QCOMPARE(programState().questionCount, 4);
         QCOMPARE(window.questions()->currentRow(), 0);
         QCOMPARE(numbersInIdOrder(window.mainConnection()), (QStringList{"1", "2", "3", "4"}));
@@ -369,19 +391,20 @@ private slots:
                                             "begin insert into WRITTEN (ID) values (old.ID); end"));
         db.connection().commit();
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
-        QVERIFY(window.navigator->press(RecordNavigator::Insert));
+        QVERIFY(ui.navigator->press(RecordNavigator::Insert));
         QCOMPARE(window.questions()->currentRow(), 0);
         window.questions()->setValue(QStringLiteral("ID"), QStringLiteral("26121699999"));  // the clock's, fixed
-        window.questionText->setPlainText(QStringLiteral("Новый вопрос"));
-        QVERIFY(window.navigator->press(RecordNavigator::Post));
+        ui.questionText->setPlainText(QStringLiteral("Новый вопрос"));
+        QVERIFY(ui.navigator->press(RecordNavigator::Post));
         QCOMPARE(window.questions()->currentRow(), 5);
-        QCOMPARE(window.numberBox->text(), QStringLiteral("6"));
+        QCOMPARE(ui.numberBox->text(), QStringLiteral("6"));
 
         window.questions()->moveTo(2);
-        QCOMPARE(window.numberBox->text(), QStringLiteral("3"));
+        QCOMPARE(ui.numberBox->text(), QStringLiteral("3"));
         MessageBoxAnswerer answerer(QMessageBox::Yes);
-        QVERIFY(window.navigator->press(RecordNavigator::Delete));
+        QVERIFY(ui.navigator->press(RecordNavigator::Delete));
         QCOMPARE(numbersInIdOrder(window.mainConnection()), (QStringList{"1", "2", "3", "4", "5"}));
         QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("VOPROS"), QStringLiteral("5")).toString(),
                  QStringLiteral("Новый вопрос"));
@@ -414,22 +437,23 @@ private slots:
         TestDatabase db(3);
         addThemes(db);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
         window.questions()->moveTo(1);
-        window.authorBox->insert(QStringLiteral(" и соавторы"));
+        ui.authorBox->insert(QStringLiteral(" и соавторы"));
         QCOMPARE(window.questions()->state(), Dataset::State::Edit);
         if (command == "theme")
-            window.themeList->setEditText(QStringLiteral("Автоматика"));
+            ui.themeList->setEditText(QStringLiteral("Автоматика"));
         else if (command == "view")
-            window.actionView->trigger();
+            ui.actionView->trigger();
         else if (command == "learning")
-            window.actionLearning->trigger();
+            ui.actionLearning->trigger();
         else if (command == "protocol")
-            window.actionProtocol->trigger();
+            ui.actionProtocol->trigger();
         else if (command == "tips")
-            window.actionTips->trigger();
+            ui.actionTips->trigger();
         else
-            window.actionCurrentTransformers->trigger();
+            ui.actionCurrentTransformers->trigger();
         QCOMPARE(columnOf(db.connection(), QStringLiteral("AUTOR"), QStringLiteral("2")).toString(),
                  QStringLiteral("Автор 2 и соавторы"));
     }
@@ -448,24 +472,25 @@ private slots:
         TestDatabase db(3);
         addThemes(db);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
-        window.authorBox->insert(QStringLiteral(" и соавторы"));
+        ui.authorBox->insert(QStringLiteral(" и соавторы"));
         std::unique_ptr<Connection> other = db.openConnection();
         run(*other, QStringLiteral("update MEROVALIX1 set VOPROS = VOPROS where NOM = '1'"));
         MessageBoxAnswerer answerer;
         if (command == "theme")
-            window.themeList->setEditText(QStringLiteral("Автоматика"));
+            ui.themeList->setEditText(QStringLiteral("Автоматика"));
         else
-            window.actionView->trigger();
+            ui.actionView->trigger();
         QCOMPARE(answerer.texts().size(), 1);
         QVERIFY2(answerer.texts().first().contains(QStringLiteral("другое рабочее место")), qPrintable(answerer.texts().first()));
         QCOMPARE(programState().currentQuestionTable, QStringLiteral("MEROVALIX1"));
-        QCOMPARE(window.themeList->currentText(), defaultTheme);
-        QCOMPARE(window.modeCaption->text(), QStringLiteral("Редактирование"));
+        QCOMPARE(ui.themeList->currentText(), defaultTheme);
+        QCOMPARE(ui.modeCaption->text(), QStringLiteral("Редактирование"));
         QCOMPARE(window.questions()->state(), Dataset::State::Edit);
         QVERIFY(!window.questions()->isReadOnly());
         other->commit();
-        window.actionView->trigger();
+        ui.actionView->trigger();
         QCOMPARE(columnOf(db.connection(), QStringLiteral("AUTOR"), QStringLiteral("1")).toString(),
                  QStringLiteral("Автор 1 и соавторы"));
     }
@@ -478,16 +503,17 @@ private slots:
         run(db.connection(), QStringLiteral("insert into TARVO_T (FAIL, TEMA, ID) values ('BAD NAME', 'Испорченная', '3')"));
         db.connection().commit();
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         MessageBoxAnswerer answerer;
-        window.themeList->setEditText(QStringLiteral("Испорченная"));
+        ui.themeList->setEditText(QStringLiteral("Испорченная"));
         QCOMPARE(answerer.texts().size(), 1);
         QCOMPARE(programState().currentQuestionTable, QStringLiteral("MEROVALIX1"));
         QVERIFY(window.mainConnection().isOpen());
         QVERIFY(window.questions()->isActive());
-        window.themeList->setEditText(QStringLiteral("Автоматика"));
+        ui.themeList->setEditText(QStringLiteral("Автоматика"));
         QCOMPARE(answerer.texts().size(), 1);
         QCOMPARE(programState().currentQuestionTable, QStringLiteral("Z_AUTO"));
-        QCOMPARE(window.questionCountBox->text(), QStringLiteral("2"));
+        QCOMPARE(ui.questionCountBox->text(), QStringLiteral("2"));
     }
 
     // The main window closes the other windows first; one that keeps itself open keeps it open too.
@@ -506,9 +532,10 @@ private slots:
         run(db.connection(), QStringLiteral("insert into TTOKA (N, TT1, TT2, INAG) values ('1', '600', '5', '300')"));
         db.connection().commit();
         auto window = std::make_unique<TFTarvoIB>(db.directory());
+        const TFTarvoIBForm ui = formOf(*window);
         window->show();
         startEditing(*window);
-        window->actionEditCtSchemes->trigger();
+        ui.actionEditCtSchemes->trigger();
         QWidget *exercise = window->findChild<QWidget *>(QStringLiteral("FTrToka"));
         QVERIFY(exercise && exercise->isVisible());
         auto *load = exercise->findChild<QLineEdit *>(QStringLiteral("DBEdit2"));
@@ -532,23 +559,25 @@ private slots:
     {
         TestDatabase db(2);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         window.show();
-        window.resultButton->setEnabled(true);
-        const QImage enabled = window.resultButton->grab().toImage();
-        window.resultButton->setEnabled(false);
-        const QImage disabled = window.resultButton->grab().toImage();
+        ui.resultButton->setEnabled(true);
+        const QImage enabled = ui.resultButton->grab().toImage();
+        ui.resultButton->setEnabled(false);
+        const QImage disabled = ui.resultButton->grab().toImage();
         QVERIFY(enabled != disabled);
-        QVERIFY(window.resultButton->palette().color(QPalette::Disabled, QPalette::ButtonText)
-                != window.resultButton->palette().color(QPalette::Active, QPalette::ButtonText));
+        QVERIFY(ui.resultButton->palette().color(QPalette::Disabled, QPalette::ButtonText)
+                != ui.resultButton->palette().color(QPalette::Active, QPalette::ButtonText));
     }
 
     void deletingCanBeDeclined()
     {
         TestDatabase db(3);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
         MessageBoxAnswerer answerer(QMessageBox::No);
-        QVERIFY(!window.navigator->press(RecordNavigator::Delete));
+        QVERIFY(!ui.navigator->press(RecordNavigator::Delete));
         QCOMPARE(numbersInIdOrder(window.mainConnection()), (QStringList{"1", "2", "3"}));
     }
 
@@ -556,17 +585,18 @@ private slots:
     {
         TestDatabase db(7);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
-        QVERIFY(window.navigator->press(RecordNavigator::Insert));
-        QCOMPARE(window.numberBox->text(), QStringLiteral("8"));
-        QCOMPARE(window.questionCountBox->text(), QStringLiteral("8"));
+        QVERIFY(ui.navigator->press(RecordNavigator::Insert));
+        QCOMPARE(ui.numberBox->text(), QStringLiteral("8"));
+        QCOMPARE(ui.questionCountBox->text(), QStringLiteral("8"));
         QCOMPARE(programState().questionCount, 7);
-        QVERIFY(window.graphicMode->isEnabled());
+        QVERIFY(ui.graphicMode->isEnabled());
         const QString id = window.questions()->value(QStringLiteral("ID")).toString();
         QCOMPARE(id, programState().lastGeneratedId);
         QVERIFY(id.size() >= 9 && id.size() <= 12);
-        window.questionText->setPlainText(QStringLiteral("Что такое ТЗНП?"));
-        QVERIFY(window.navigator->press(RecordNavigator::Post));
+        ui.questionText->setPlainText(QStringLiteral("Что такое ТЗНП?"));
+        QVERIFY(ui.navigator->press(RecordNavigator::Post));
         QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("VOPROS"), QStringLiteral("8")).toString(),
                  QStringLiteral("Что такое ТЗНП?"));
         QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("ID"), QStringLiteral("8")).toString(), id);
@@ -592,30 +622,32 @@ private slots:
         run(db.connection(), QStringLiteral("update MEROVALIX1 set NOM = '10' where NOM = '0'"));
         db.connection().commit();
         TFTarvoIB window(db.directory());
-        window.viewCommand();
+        const TFTarvoIBForm ui = formOf(window);
+        ui.actionView->trigger();
         window.questions()->moveTo(2);
-        window.searchBox->setText(typed);
-        QCOMPARE(window.numberBox->text(), current);
+        ui.searchBox->setText(typed);
+        QCOMPARE(ui.numberBox->text(), current);
     }
 
     void correctnessPickers()
     {
         TestDatabase db(2);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
-        DbComboBox *first = window.correctnessPickers[0];
-        DbComboBox *second = window.correctnessPickers[1];
+        DbComboBox *first = ui.correctnessPickers[0];
+        DbComboBox *second = ui.correctnessPickers[1];
         QCOMPARE(first->currentText(), QStringLiteral("Правильный ответ"));
         QCOMPARE(first->itemText(0), QString(37, u' '));
         QCOMPARE(second->itemText(0), QString(6, u' '));
-        QCOMPARE(window.correctnessPickers[2]->itemText(0), QString(15, u' '));
-        QCOMPARE(window.correctnessPickers[3]->itemText(0), QString(14, u' '));
+        QCOMPARE(ui.correctnessPickers[2]->itemText(0), QString(15, u' '));
+        QCOMPARE(ui.correctnessPickers[3]->itemText(0), QString(14, u' '));
         first->setCurrentIndex(0);
         emit first->activated(0);
         second->setCurrentIndex(1);
         emit second->activated(1);
         QCOMPARE(window.questions()->state(), Dataset::State::Edit);
-        QVERIFY(window.navigator->press(RecordNavigator::Post));
+        QVERIFY(ui.navigator->press(RecordNavigator::Post));
         QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("OT1"), QStringLiteral("1")).toString(), QString());
         const QString marked = columnOf(window.mainConnection(), QStringLiteral("OT2"), QStringLiteral("1")).toString();
         QCOMPARE(marked, QStringLiteral("Правильный ответ"));
@@ -638,13 +670,18 @@ private slots:
         const QString path = db.directory() + QStringLiteral("/scheme.") + QString::fromLatin1(format).toLower();
         QVERIFY(picture.save(path, format));
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
-        QVERIFY(window.navigator->press(RecordNavigator::Insert));
-        window.graphicMode->click();  // stores the new question at once
-        QVERIFY(!window.questionPicture->isHidden());
+        QVERIFY(ui.navigator->press(RecordNavigator::Insert));
+        ui.graphicMode->click();  // stores the new question at once
+        QVERIFY(!ui.questionPicture->isHidden());
         QCOMPARE(window.questions()->state(), Dataset::State::Browse);
         QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("3")).toString(), QStringLiteral("T"));
-        QVERIFY(window.loadQuestionPicture(path));
+        {
+            MessageBoxAnswerer answerer;
+            choosePicture(ui, path);
+            QCOMPARE(answerer.texts(), QStringList());
+        }
         const QByteArray stored = columnOf(window.mainConnection(), QStringLiteral("IMAG"), QStringLiteral("3")).toByteArray();
         QVERIFY(stored.startsWith("BM"));
         const QImage decoded = QImage::fromData(stored, "BMP");
@@ -657,7 +694,7 @@ private slots:
         junk.write("not a picture");
         junk.close();
         MessageBoxAnswerer answerer;
-        QVERIFY(!window.loadQuestionPicture(junk.fileName()));
+        choosePicture(ui, junk.fileName());
         QCOMPARE(answerer.texts().size(), 1);
         QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("IMAG"), QStringLiteral("3")).toByteArray(), stored);
     }
@@ -666,13 +703,14 @@ private slots:
     {
         TestDatabase db(2);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         startEditing(window);
-        QVERIFY(!window.graphicMode->isEnabled());
-        QVERIFY(window.navigator->press(RecordNavigator::Insert));
-        window.graphicMode->click();
+        QVERIFY(!ui.graphicMode->isEnabled());
+        QVERIFY(ui.navigator->press(RecordNavigator::Insert));
+        ui.graphicMode->click();
         QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("3")).toString(), QStringLiteral("T"));
-        window.graphicMode->click();
-        QVERIFY(window.questionPicture->isHidden());
+        ui.graphicMode->click();
+        QVERIFY(ui.questionPicture->isHidden());
         QCOMPARE(columnOf(window.mainConnection(), QStringLiteral("BOOLG"), QStringLiteral("3")).toString(), QStringLiteral("F"));
     }
 
@@ -692,18 +730,19 @@ private slots:
         QFETCH(bool, closed);
         TestDatabase db(2);
         auto window = std::make_unique<TFTarvoIB>(db.directory());
+        const TFTarvoIBForm ui = formOf(*window);
         window->show();
         startEditing(*window);
-        window->authorBox->setText(QString());
-        window->authorBox->insert(QStringLiteral("Иванов И. И."));  // typed: the row enters edit state
+        ui.authorBox->setText(QString());
+        ui.authorBox->insert(QStringLiteral("Иванов И. И."));  // typed: the row enters edit state
         QCOMPARE(window->questions()->state(), Dataset::State::Edit);
         MessageBoxAnswerer answerer(how == QLatin1String("exitNo") ? QMessageBox::No : QMessageBox::Yes);
         if (how == QLatin1String("closeBox"))
             window->close();
         else if (how == QLatin1String("closeYes"))
-            window->closeButton->click();
+            ui.closeButton->click();
         else
-            window->actionExit->trigger();
+            ui.actionExit->trigger();
         QCOMPARE(answerer.texts().size(), boxes);
         if (boxes)
             QCOMPARE(answerer.texts().first(), QStringLiteral("Вы действительно хотите закрыть программу ?"));
@@ -729,8 +768,9 @@ private slots:
         QFETCH(int, context);
         TestDatabase db(1);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         programState().workMode = WorkMode(mode);
-        QCOMPARE(window.helpContext(), context);
+        QCOMPARE(helpTopicShown(ui), context);
     }
 
     void menuItemsInOrder()

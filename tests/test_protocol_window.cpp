@@ -2,6 +2,7 @@
 // printing to a PDF file (read back with pdftotext).
 #include "app/UTarvo_IB.h"
 #include "data/ProgramState.h"
+#include "support/MainWindowControls.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
 #include "domain/TestRecord.h"
@@ -115,7 +116,8 @@ void ProtocolWindowTest::dateOfTheMainWindow()
 {
     TestDatabase db(1);
     TFTarvoIB main(db.directory());
-    main.actionProtocol->trigger();
+    const TFTarvoIBForm ui = formOf(main);
+    ui.actionProtocol->trigger();
     auto *protocol = main.findChild<TFOthtot *>();
     QVERIFY(protocol);
     QCOMPARE(protocol->lines().value(33),

@@ -5,6 +5,7 @@
 #include "data/Dataset.h"
 #include "data/ProgramState.h"
 #include "data/Statement.h"
+#include "support/MainWindowControls.h"
 #include "support/TestDatabase.h"
 #include "domain/TestRecord.h"
 #include "widgets/BmpPicture.h"
@@ -47,17 +48,18 @@ private slots:
         db.connection().commit();
 
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         programState().editingUnlocked = true;
-        window.questionEditingCommand();
+        ui.actionEditQuestions->trigger();
         window.resize(900, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.questionText->toPlainText(), text);
-        QCOMPARE(!window.questionText->isHidden(), textShown);
-        QCOMPARE(!window.questionPicture->isHidden(), pictureShown);
+        QCOMPARE(ui.questionText->toPlainText(), text);
+        QCOMPARE(!ui.questionText->isHidden(), textShown);
+        QCOMPARE(!ui.questionPicture->isHidden(), pictureShown);
         if (textShown && pictureShown) {
-            const QRect textBox = window.questionText->geometry();
-            const QRect pictureBox = window.questionPicture->geometry();
+            const QRect textBox = ui.questionText->geometry();
+            const QRect pictureBox = ui.questionPicture->geometry();
             QVERIFY2(textBox.bottom() < pictureBox.top(), "the text stands above the picture");
             QVERIFY(textBox.height() >= 40);
             QVERIFY(pictureBox.height() > textBox.height());
@@ -65,8 +67,8 @@ private slots:
 
         // Moving to a question of text alone gives the whole area back to its text.
         window.questions()->next();
-        QVERIFY(!window.questionText->isHidden());
-        QVERIFY(window.questionPicture->isHidden());
+        QVERIFY(!ui.questionText->isHidden());
+        QVERIFY(ui.questionPicture->isHidden());
     }
 };
 

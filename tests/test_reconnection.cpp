@@ -11,6 +11,7 @@
 #include "journal/BackgroundRecorder.h"
 #include "journal/JournalQuery.h"
 #include "journal/ResultRecorder.h"
+#include "support/MainWindowControls.h"
 #include "support/FirebirdServer.h"
 #include "support/JournalResults.h"
 #include "support/TestDatabase.h"
@@ -95,10 +96,11 @@ private slots:
         TestDatabase db(12);  // answer 1 of every question is the right one
         pointSettingsAt(db);
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         window.show();
         registerWhenAsked(QStringLiteral("5"), QStringLiteral("10"), false);
-        window.actionTesting->trigger();
-        QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+        ui.actionTesting->trigger();
+        QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
         press(window, RecordNavigator::First);
         clickAnswer(window, 1);
         press(window, RecordNavigator::Next);
@@ -120,8 +122,8 @@ private slots:
             press(window, RecordNavigator::Next);
             clickAnswer(window, question == 4 ? 2 : 1);
         }
-        QTest::mouseClick(window.resultButton, Qt::LeftButton);
-        QCOMPARE(window.correctCountBox->text(), QStringLiteral("4"));
+        QTest::mouseClick(ui.resultButton, Qt::LeftButton);
+        QCOMPARE(ui.correctCountBox->text(), QStringLiteral("4"));
         const std::unique_ptr<Connection> check = db.openConnection();
         const qint64 id = recordedTestId(*check);
         QVERIFY(id > 0);

@@ -10,6 +10,7 @@
 #include "data/Settings.h"
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
+#include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 
@@ -35,12 +36,13 @@ struct FirstScreen {
 
 FirstScreen firstScreen(const TFTarvoIB &window, const MessageBoxAnswerer &answerer)
 {
+    const TFTarvoIBForm ui = formOf(window);
     FirstScreen screen;
     screen.messages = answerer.texts();
-    for (int i = 0; i < window.themeList->count(); ++i)
-        screen.themes << window.themeList->itemText(i);
-    screen.themeText = window.themeList->currentText();
-    screen.questionCount = window.questionCountBox->text();
+    for (int i = 0; i < ui.themeList->count(); ++i)
+        screen.themes << ui.themeList->itemText(i);
+    screen.themeText = ui.themeList->currentText();
+    screen.questionCount = ui.questionCountBox->text();
     screen.questionsActive = window.questions()->isActive();
     if (screen.questionsActive)
         screen.firstQuestion = window.questions()->value(QStringLiteral("VOPROS")).toString();

@@ -7,6 +7,7 @@
 #include "data/Dataset.h"
 #include "data/ProgramState.h"
 #include "data/Statement.h"
+#include "support/MainWindowControls.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "widgets/DataControls.h"
@@ -29,21 +30,22 @@ int runChild(int argc, char *argv[])
     blockTerminationSignals();
     QApplication app(argc, argv);
     TFTarvoIB window(QString::fromLocal8Bit(argv[2]));
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     programState().editingUnlocked = true;
-    window.actionEditTips->trigger();
+    ui.actionEditTips->trigger();
     window.findChild<QWidget *>(QStringLiteral("FSovet"))
         ->findChild<DbRichEdit *>(QStringLiteral("DBRichEdit1"))->insertPlainText(QStringLiteral("TIPMARK "));
-    window.actionEditCtSchemes->trigger();
+    ui.actionEditCtSchemes->trigger();
     auto *load = window.findChild<QWidget *>(QStringLiteral("FTrToka"))->findChild<DbEdit *>(QStringLiteral("DBEdit2"));
     load->setText(QString());
     load->insert(QStringLiteral("777"));
-    window.questionEditingCommand();
-    window.navigator->press(RecordNavigator::Insert);
-    window.questionText->setPlainText(QStringLiteral("Вопрос перед сигналом"));
-    window.navigator->press(RecordNavigator::Post);
-    window.navigator->press(RecordNavigator::Insert);
-    window.questionText->setPlainText(QStringLiteral("Вопрос в редактировании"));
+    ui.actionEditQuestions->trigger();
+    ui.navigator->press(RecordNavigator::Insert);
+    ui.questionText->setPlainText(QStringLiteral("Вопрос перед сигналом"));
+    ui.navigator->press(RecordNavigator::Post);
+    ui.navigator->press(RecordNavigator::Insert);
+    ui.questionText->setPlainText(QStringLiteral("Вопрос в редактировании"));
     TerminationWatcher watcher(&window);
     std::puts("ready");
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 #include "data/ProgramState.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
+#include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
@@ -84,29 +85,30 @@ void TestRunTest::wholeTestThroughTheWindow()
 {
     TestDatabase db(12);  // answer 1 of every question is the right one
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
 
     registerWhenAsked(QStringLiteral("5"), QStringLiteral("10"), false);
-    window.actionTesting->trigger();
+    ui.actionTesting->trigger();
     const TestRecord &record = testRecord();
     QCOMPARE(programState().workMode, WorkMode::Testing);
-    QCOMPARE(window.modeCaption->text(), QStringLiteral("Тестирование"));
-    QVERIFY(window.welcomePanel->isVisible());
-    QCOMPARE(window.welcomePicture->toolTip(), QStringLiteral("Старт тестирования"));
-    QVERIFY(!window.resultButton->isEnabled());
-    QVERIFY(window.registrationCaption->isVisible());
-    QCOMPARE(window.registrationCaption->text(), record.registrationNumber);
-    QCOMPARE(window.answeredCountBox->text(), QStringLiteral("5"));
+    QCOMPARE(ui.modeCaption->text(), QStringLiteral("Тестирование"));
+    QVERIFY(ui.welcomePanel->isVisible());
+    QCOMPARE(ui.welcomePicture->toolTip(), QStringLiteral("Старт тестирования"));
+    QVERIFY(!ui.resultButton->isEnabled());
+    QVERIFY(ui.registrationCaption->isVisible());
+    QCOMPARE(ui.registrationCaption->text(), record.registrationNumber);
+    QCOMPARE(ui.answeredCountBox->text(), QStringLiteral("5"));
     QCOMPARE(window.questions()->filter(), record.questionFilter);
     QCOMPARE(window.questions()->recordCount(), 5);
-    QVERIFY(!window.clock->isActive());
+    QVERIFY(!ui.clock->isActive());
 
-    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
-    QVERIFY(!window.welcomePanel->isVisible());
-    QVERIFY(window.resultButton->isEnabled());
-    QVERIFY(!window.themeList->isEnabled());
-    QVERIFY(window.clock->isActive());
-    QVERIFY(!window.timeGauge->isVisible());
+    QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
+    QVERIFY(!ui.welcomePanel->isVisible());
+    QVERIFY(ui.resultButton->isEnabled());
+    QVERIFY(!ui.themeList->isEnabled());
+    QVERIFY(ui.clock->isActive());
+    QVERIFY(!ui.timeGauge->isVisible());
 
     // Questions 1 to 3 right; the fourth right after changing the mind; the fifth with a wrong
     // answer besides the right one.
@@ -117,9 +119,9 @@ void TestRunTest::wholeTestThroughTheWindow()
         QCOMPARE(colours(window), (QList<QColor>{white, white, white, white}));
         if (question == 4) {
             clickAnswer(window, 2);
-            QCOMPARE(window.answerBoxColour(2), aqua);
+            QCOMPARE(answerBoxColour(ui, 2), aqua);
             clickAnswer(window, 2);
-            QCOMPARE(window.answerBoxColour(2), white);
+            QCOMPARE(answerBoxColour(ui, 2), white);
         }
         clickAnswer(window, 1);
         if (question == 5)
@@ -129,13 +131,13 @@ void TestRunTest::wholeTestThroughTheWindow()
     QCOMPARE(QSet<int>(numbers.cbegin(), numbers.cend()),
              QSet<int>(record.drawnNumbers.cbegin(), record.drawnNumbers.cend()));
 
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("ХОРОШО"));
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("4"));
-    QVERIFY(!window.clock->isActive());
-    QVERIFY(!window.resultButton->isEnabled());
-    QVERIFY(window.correctnessPanel->isVisible());
-    for (DbMemo *box : window.answerBoxes)
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("ХОРОШО"));
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("4"));
+    QVERIFY(!ui.clock->isActive());
+    QVERIFY(!ui.resultButton->isEnabled());
+    QVERIFY(ui.correctnessPanel->isVisible());
+    for (DbMemo *box : ui.answerBoxes)
         QVERIFY(!box->isEnabled());
 
     // The review: moving back shows what was selected.
@@ -148,7 +150,7 @@ void TestRunTest::wholeTestThroughTheWindow()
     press(window, RecordNavigator::Prior);
     QCOMPARE(colours(window), (QList<QColor>{aqua, white, white, white}));
 
-    window.actionProtocol->trigger();
+    ui.actionProtocol->trigger();
     auto *protocol = window.findChild<TFOthtot *>();
     QVERIFY(protocol);
     const QStringList &lines = protocol->lines();
@@ -157,7 +159,7 @@ void TestRunTest::wholeTestThroughTheWindow()
     QCOMPARE(lines[21], QStringLiteral("            Количество вопросов:               5"));
     QCOMPARE(lines[22], QStringLiteral("            Количество правильных ответов:     4"));
     QCOMPARE(lines[23], QStringLiteral("            Время тестирования (Мин.):         ") + record.clock.text());
-    QCOMPARE(lines[32], QStringLiteral("            Регистрационный номер тестирования: ") + window.registrationCaption->text());
+    QCOMPARE(lines[32], QStringLiteral("            Регистрационный номер тестирования: ") + ui.registrationCaption->text());
     protocol->close();
 }
 
@@ -165,13 +167,14 @@ void TestRunTest::cancelledRegistrationLeavesAllQuestions()
 {
     TestDatabase db(6);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     registerWhenAsked(QStringLiteral("3"), QStringLiteral("10"), false, true);
-    window.actionTesting->trigger();
+    ui.actionTesting->trigger();
     QCOMPARE(programState().workMode, WorkMode::View);
     QVERIFY(window.questions()->filter().isEmpty());
     QCOMPARE(window.questions()->recordCount(), 6);
-    QVERIFY(!window.registrationCaption->isVisible());
+    QVERIFY(!ui.registrationCaption->isVisible());
 }
 
 void TestRunTest::timeLimitEndsTheRun_data()
@@ -190,31 +193,32 @@ void TestRunTest::timeLimitEndsTheRun()
     QFETCH(int, firstRedTick);
     TestDatabase db(4);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     registerWhenAsked(QStringLiteral("3"), QString::number(minutes), true);
-    window.actionTesting->trigger();
-    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
-    QVERIFY(window.timeGauge->isVisible());
-    window.clock->stop();  // the ticks are driven here
-    QCOMPARE(window.clockLabel->text(), QStringLiteral("Осталось %1:00").arg(minutes));
+    ui.actionTesting->trigger();
+    QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
+    QVERIFY(ui.timeGauge->isVisible());
+    ui.clock->stop();  // the ticks are driven here
+    QCOMPARE(ui.clockLabel->text(), QStringLiteral("Осталось %1:00").arg(minutes));
 
     MessageBoxAnswerer answerer;
     for (int tick = 1; tick <= endTick; ++tick) {
-        window.clockTick();
+        clockTick(ui);
         if (tick == 1)
-            QCOMPARE(window.clockLabel->text(), QStringLiteral("Осталось %1:59").arg(minutes - 1));
-        const bool red = window.timeGauge->styleSheet().contains(QStringLiteral("#ff0000"));
+            QCOMPARE(ui.clockLabel->text(), QStringLiteral("Осталось %1:59").arg(minutes - 1));
+        const bool red = ui.timeGauge->styleSheet().contains(QStringLiteral("#ff0000"));
         QVERIFY2(red == (tick >= firstRedTick), qPrintable(QStringLiteral("tick %1").arg(tick)));
         if (tick == endTick - 1) {
-            QVERIFY(window.resultButton->isEnabled());
-            QVERIFY(window.gradeBox->text().isEmpty());
+            QVERIFY(ui.resultButton->isEnabled());
+            QVERIFY(ui.gradeBox->text().isEmpty());
         }
     }
-    QCOMPARE(window.timeGauge->maximum(), minutes * 60);
-    QCOMPARE(window.timeGauge->value(), minutes * 60);
-    QVERIFY(!window.resultButton->isEnabled());
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
-    QCOMPARE(window.clockLabel->text(), QStringLiteral("%1:0").arg(minutes));
+    QCOMPARE(ui.timeGauge->maximum(), minutes * 60);
+    QCOMPARE(ui.timeGauge->value(), minutes * 60);
+    QVERIFY(!ui.resultButton->isEnabled());
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
+    QCOMPARE(ui.clockLabel->text(), QStringLiteral("%1:0").arg(minutes));
     QCOMPARE(testRecord().protocolTime, QStringLiteral("%1:0").arg(minutes));
     // The participant is told, and the protocol opens.
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Время тестирования истекло.")});
@@ -229,40 +233,41 @@ void TestRunTest::learningIsGradedOnItsOwnAnswers()
 {
     TestDatabase db(6);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     // A test of 5 questions before: its count must not enter the learning grade.
     registerWhenAsked(QStringLiteral("5"), QStringLiteral("10"), false);
-    window.actionTesting->trigger();
+    ui.actionTesting->trigger();
 
     answerMessageBox(QMessageBox::Yes);  // the registered test is given up
-    window.actionLearning->trigger();
+    ui.actionLearning->trigger();
     QCOMPARE(programState().workMode, WorkMode::Learning);
     clickAnswer(window, 1);
-    QCOMPARE(window.answerBoxColour(1), aqua);
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);
-    QVERIFY(window.correctnessPanel->isVisible());
-    QCOMPARE(window.answeredCountBox->text(), QStringLiteral("1"));
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("1"));
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("ОТЛИЧНО"));
+    QCOMPARE(answerBoxColour(ui, 1), aqua);
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);
+    QVERIFY(ui.correctnessPanel->isVisible());
+    QCOMPARE(ui.answeredCountBox->text(), QStringLiteral("1"));
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("1"));
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("ОТЛИЧНО"));
 
     press(window, RecordNavigator::Next);
-    QVERIFY(!window.correctnessPanel->isVisible());
+    QVERIFY(!ui.correctnessPanel->isVisible());
     QCOMPARE(colours(window), (QList<QColor>{white, white, white, white}));
     clickAnswer(window, 2);
     clickAnswer(window, 4);
     clickAnswer(window, 4);
     QCOMPARE(colours(window), (QList<QColor>{white, aqua, white, white}));
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);
-    QCOMPARE(window.answeredCountBox->text(), QStringLiteral("2"));
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("1"));
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);
+    QCOMPARE(ui.answeredCountBox->text(), QStringLiteral("2"));
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("1"));
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
     QCOMPARE(testRecord().protocolGrade, QString());  // a learning grade is no test result
 
-    window.actionLearning->trigger();  // learning begins again
-    QVERIFY(window.gradeBox->text().isEmpty());
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);  // nothing selected: question 1 is wrong
-    QCOMPARE(window.answeredCountBox->text(), QStringLiteral("1"));
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("0"));
+    ui.actionLearning->trigger();  // learning begins again
+    QVERIFY(ui.gradeBox->text().isEmpty());
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);  // nothing selected: question 1 is wrong
+    QCOMPARE(ui.answeredCountBox->text(), QStringLiteral("1"));
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("0"));
 }
 
 void TestRunTest::runStaysBoundToItsRegistration_data()
@@ -289,12 +294,13 @@ void TestRunTest::runStaysBoundToItsRegistration()
     TestDatabase db(12);
     addSecondTheme(db, 12);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     registerWhenAsked(QStringLiteral("5"), QStringLiteral("10"), false);
-    window.actionTesting->trigger();
-    QVERIFY(!window.themeList->isEnabled());
+    ui.actionTesting->trigger();
+    QVERIFY(!ui.themeList->isEnabled());
     if (started)
-        QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+        QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
 
     QString question;
     const bool asks = command != QLatin1String("theme") && command != QLatin1String("protocol");
@@ -302,16 +308,16 @@ void TestRunTest::runStaysBoundToItsRegistration()
         answerMessageBox(abandon ? QMessageBox::Yes : QMessageBox::No, &question);
     if (command == QLatin1String("protocol")) {
         protocolOf(window);
-        QVERIFY(!window.themeList->isEnabled());
+        QVERIFY(!ui.themeList->isEnabled());
     }
     if (command == QLatin1String("theme") || command == QLatin1String("protocol"))
-        window.themeList->setEditText(QStringLiteral("Авт"));  // typed although the list is locked
+        ui.themeList->setEditText(QStringLiteral("Авт"));  // typed although the list is locked
     else if (command == QLatin1String("view"))
-        window.actionView->trigger();
+        ui.actionView->trigger();
     else if (command == QLatin1String("learning"))
-        window.actionLearning->trigger();
+        ui.actionLearning->trigger();
     else if (command == QLatin1String("testing"))
-        window.actionTesting->trigger();
+        ui.actionTesting->trigger();
     else if (command == QLatin1String("close"))
         QVERIFY(!window.close());
     if (asks)
@@ -321,7 +327,7 @@ void TestRunTest::runStaysBoundToItsRegistration()
         QVERIFY(!testRecord().isActive());
         QVERIFY(programState().workMode != WorkMode::Testing);
         QVERIFY(window.questions()->filter().isEmpty());
-        QVERIFY(window.themeList->isEnabled());
+        QVERIFY(ui.themeList->isEnabled());
         // A started test leaves the protocol of what was done; a registration alone leaves none.
         const QStringList lines = protocolOf(window);
         QCOMPARE(lines.value(20), QStringLiteral("            Результат тестирования:            ")
@@ -333,14 +339,14 @@ void TestRunTest::runStaysBoundToItsRegistration()
 
     QCOMPARE(programState().workMode, WorkMode::Testing);
     QCOMPARE(programState().currentQuestionTable, QStringLiteral("MEROVALIX1"));
-    QVERIFY(!window.themeList->isEnabled());
+    QVERIFY(!ui.themeList->isEnabled());
     QCOMPARE(window.questions()->recordCount(), 5);
     if (!started)
-        QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+        QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
     answerAllRight(window);
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("5"));
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("ОТЛИЧНО"));
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("5"));
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("ОТЛИЧНО"));
     const QStringList lines = protocolOf(window);
     QCOMPARE(lines.value(9), QStringLiteral("                ") + defaultTheme);
     QCOMPARE(lines.value(20), QStringLiteral("            Результат тестирования:            ОТЛИЧНО"));
@@ -351,9 +357,10 @@ void TestRunTest::closedRegistrationVoidsTheEarlierOne()
 {
     TestDatabase db(8);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     registerWhenAsked(QStringLiteral("3"), QStringLiteral("10"), false);
-    window.actionTesting->trigger();
+    ui.actionTesting->trigger();
     QVERIFY(testRecord().isActive());
 
     // "Тестирование" again: the registered test is given up, then the new registration window is
@@ -370,20 +377,20 @@ void TestRunTest::closedRegistrationVoidsTheEarlierOne()
             }
         });
     });
-    window.actionTesting->trigger();
+    ui.actionTesting->trigger();
     QCOMPARE(question, abandonRegistrationQuestion);
     QVERIFY(escaped);
     // The test shown before is gone with its registration: browsing remains, not a blank mode.
     QCOMPARE(programState().workMode, WorkMode::View);
-    QCOMPARE(window.modeCaption->text(), QStringLiteral("Просмотр вопросов"));
+    QCOMPARE(ui.modeCaption->text(), QStringLiteral("Просмотр вопросов"));
     QVERIFY(!testRecord().isActive());
     QVERIFY(window.questions()->filter().isEmpty());
 
-    QVERIFY(!window.resultButton->isEnabled());
-    QVERIFY(!window.welcomePanel->isVisible());
+    QVERIFY(!ui.resultButton->isEnabled());
+    QVERIFY(!ui.welcomePanel->isVisible());
     QCOMPARE(window.questions()->recordCount(), 8);
-    window.resultClick();
-    QVERIFY(window.gradeBox->text().isEmpty());
+    emit ui.resultButton->clicked();
+    QVERIFY(ui.gradeBox->text().isEmpty());
     QCOMPARE(testRecord().protocolGrade, QString());
 }
 
@@ -391,19 +398,20 @@ void TestRunTest::gradedRunIsFinal()
 {
     TestDatabase db(6);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     registerWhenAsked(QStringLiteral("3"), QStringLiteral("10"), false);
-    window.actionTesting->trigger();
-    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    ui.actionTesting->trigger();
+    QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
     press(window, RecordNavigator::First);
     const int answered = currentNumber(window);
     clickAnswer(window, 1);
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
     const QStringList before = protocolOf(window);
     QCOMPARE(before.value(22), QStringLiteral("            Количество правильных ответов:     1"));
 
-    for (DbMemo *box : window.answerBoxes)
+    for (DbMemo *box : ui.answerBoxes)
         QVERIFY(!box->isEnabled());
     press(window, RecordNavigator::First);
     for (int row = 0; row < 3; ++row) {
@@ -412,19 +420,19 @@ void TestRunTest::gradedRunIsFinal()
         QCOMPARE(shown[0], number == answered ? aqua : white);
         for (int answer = 1; answer <= 4; ++answer) {
             clickAnswer(window, answer);
-            window.answerClick(answer);  // also past the disabled box
+            emit ui.answerBoxes[size_t(answer - 1)]->clicked();  // also past the disabled box
         }
         QCOMPARE(colours(window), shown);
         QCOMPARE(testRecord().answerSheet.isSelected(number, 0), number == answered);
         press(window, RecordNavigator::Next);
     }
-    window.resultClick();
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("1"));
+    emit ui.resultButton->clicked();
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("ЭКЗАМЕН НЕ СДАН !"));
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("1"));
     QCOMPARE(protocolOf(window), before);
 
     // The review is read with the answers disabled, the selection on aqua included.
-    for (DbMemo *box : window.answerBoxes) {
+    for (DbMemo *box : ui.answerBoxes) {
         const QPalette palette = box->palette();
         const QColor text = palette.color(QPalette::Disabled, QPalette::Text);
         QVERIFY2(contrast(text, aqua) >= 4.5 && contrast(text, white) >= 4.5, qPrintable(text.name()));
@@ -439,7 +447,7 @@ void TestRunTest::gradedRunIsFinal()
         if (qobject_cast<TFRegistr *>(modal))
             QTest::keyClick(modal, Qt::Key_Escape);
     });
-    window.actionTesting->trigger();
+    ui.actionTesting->trigger();
     QCOMPARE(colours(window), (QList<QColor>{white, white, white, white}));
 }
 
@@ -447,10 +455,11 @@ void TestRunTest::allQuestionsCountTheRightAnswers()
 {
     TestDatabase db(6);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     registerWhenAsked(QStringLiteral("0"), QStringLiteral("10"), false);
-    window.actionTesting->trigger();
-    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    ui.actionTesting->trigger();
+    QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
     QCOMPARE(window.questions()->recordCount(), 6);
     press(window, RecordNavigator::First);
     clickAnswer(window, 1);
@@ -458,9 +467,9 @@ void TestRunTest::allQuestionsCountTheRightAnswers()
     clickAnswer(window, 1);
     press(window, RecordNavigator::Next);
     clickAnswer(window, 2);  // wrong
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("2"));
-    QVERIFY(window.gradeBox->text().isEmpty());  // nothing drawn: no grade
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("2"));
+    QVERIFY(ui.gradeBox->text().isEmpty());  // nothing drawn: no grade
     const QStringList lines = protocolOf(window);
     QCOMPARE(lines.value(21), QStringLiteral("            Количество вопросов:               0"));
     QCOMPARE(lines.value(22), QStringLiteral("            Количество правильных ответов:     2"));

@@ -7,6 +7,7 @@
 #include "data/ProgramState.h"
 #include "data/Statement.h"
 #include "journal/JournalQuery.h"
+#include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "support/TestDatabase.h"
@@ -81,7 +82,7 @@ void registerByKeys(const QString &count)
 
 QString groupTitle(const TFTarvoIB &window)
 {
-    return window.questionGroup->title();
+    return formOf(window).questionGroup->title();
 }
 
 } // namespace
@@ -113,6 +114,7 @@ void TestRunStatesTest::wholeTestFromTheKeyboard()
 {
     TestDatabase db(6);  // answer 1 of every question is the right one
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
@@ -127,23 +129,23 @@ void TestRunStatesTest::wholeTestFromTheKeyboard()
     // The window manager gives the main window back its activation; offscreen, the test does.
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.welcomePicture));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.welcomePicture));
     key(Qt::Key_Return);  // the start
-    QVERIFY(!window.welcomePanel->isVisible());
-    QVERIFY(window.clock->isActive());
+    QVERIFY(!ui.welcomePanel->isVisible());
+    QVERIFY(ui.clock->isActive());
     QCOMPARE(groupTitle(window), QStringLiteral("Вопрос 1 из 3"));
 
     // Question 1: 2 chosen and taken back, then 1. Question 2: Space on the focused answer 1 and
     // key 3 as well (wrong). Question 3: key 1.
     key(Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
-    QCOMPARE(window.answerBoxColour(2), aqua);
+    QCOMPARE(answerBoxColour(ui, 2), aqua);
     key(Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
     key(Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
     QCOMPARE(colours(window), (QList<QColor>{aqua, white, white, white}));
     key(Qt::Key_PageDown);
     QCOMPARE(groupTitle(window), QStringLiteral("Вопрос 2 из 3"));
     QCOMPARE(colours(window), (QList<QColor>{white, white, white, white}));
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(window.answerBoxes[0]));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.answerBoxes[0]));
     key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     key(Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
     QCOMPARE(colours(window), (QList<QColor>{aqua, white, aqua, white}));
@@ -153,10 +155,10 @@ void TestRunStatesTest::wholeTestFromTheKeyboard()
     QCOMPARE(groupTitle(window), QStringLiteral("Вопрос 2 из 3"));
     QCOMPARE(colours(window), (QList<QColor>{aqua, white, aqua, white}));
 
-    QVERIFY(window.resultButton->toolTip().contains(QStringLiteral("Ctrl+Enter")));
+    QVERIFY(ui.resultButton->toolTip().contains(QStringLiteral("Ctrl+Enter")));
     key(Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("УДОВЛЕТВОРИТЕЛЬНО"));  // 2 of 3
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("2"));
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("УДОВЛЕТВОРИТЕЛЬНО"));  // 2 of 3
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("2"));
 
     menuCommand(u'р', u'к');  // Режим работы → Протокол тестирования
     QPointer<TFOthtot> protocol = window.findChild<TFOthtot *>();
@@ -175,28 +177,29 @@ void TestRunStatesTest::learningFromTheKeyboard()
 {
     TestDatabase db(4);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     menuCommand(u'р', u'о');  // Режим работы → Обучение
     QCOMPARE(programState().workMode, WorkMode::Learning);
     key(Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
-    QCOMPARE(window.answerBoxColour(1), aqua);
+    QCOMPARE(answerBoxColour(ui, 1), aqua);
     key(Qt::Key_Return, Qt::ControlModifier);
-    QVERIFY(window.correctnessPanel->isVisible());
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("1"));
+    QVERIFY(ui.correctnessPanel->isVisible());
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("1"));
     key(Qt::Key_PageDown);
     QCOMPARE(currentNumber(window), 2);
-    QVERIFY(!window.correctnessPanel->isVisible());
+    QVERIFY(!ui.correctnessPanel->isVisible());
     key(Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
     key(Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(window.answeredCountBox->text(), QStringLiteral("2"));
-    QCOMPARE(window.correctCountBox->text(), QStringLiteral("1"));
+    QCOMPARE(ui.answeredCountBox->text(), QStringLiteral("2"));
+    QCOMPARE(ui.correctCountBox->text(), QStringLiteral("1"));
 
     // A digit typed into an edit stays there and chooses nothing.
     const QList<QColor> before = colours(window);
-    window.searchBox->setFocus();
+    ui.searchBox->setFocus();
     key(Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
-    QCOMPARE(window.searchBox->text(), QStringLiteral("3"));
+    QCOMPARE(ui.searchBox->text(), QStringLiteral("3"));
     QCOMPARE(colours(window), before);
 }
 
@@ -204,20 +207,21 @@ void TestRunStatesTest::countAboveTheThemeAgreesEverywhere()
 {
     TestDatabase db(4);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     MessageBoxAnswerer answerer;
     registerWhenAsked(QStringLiteral("10"), QStringLiteral("10"), false);
-    window.actionTesting->trigger();
+    ui.actionTesting->trigger();
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("В теме 4 вопроса; будет задано 4.")});
-    QCOMPARE(window.answeredCountBox->text(), QStringLiteral("4"));
-    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    QCOMPARE(ui.answeredCountBox->text(), QStringLiteral("4"));
+    QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
     press(window, RecordNavigator::First);
     for (int question = 1; question <= 4; ++question) {
         clickAnswer(window, question == 2 ? 2 : 1);
         press(window, RecordNavigator::Next);
     }
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("УДОВЛЕТВОРИТЕЛЬНО"));  // 3 of 4
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("УДОВЛЕТВОРИТЕЛЬНО"));  // 3 of 4
     const QStringList lines = protocolOf(window);
     QCOMPARE(lines.value(21), QStringLiteral("            Количество вопросов:               4"));
     QCOMPARE(lines.value(22), QStringLiteral("            Количество правильных ответов:     3"));
@@ -250,22 +254,23 @@ void TestRunStatesTest::escapeOnRegistrationRestoresTheMode()
     QFETCH(bool, welcome);
     TestDatabase db(6);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     if (before == QLatin1String("view"))
-        window.actionView->trigger();
+        ui.actionView->trigger();
     else if (before == QLatin1String("learning"))
-        window.actionLearning->trigger();
+        ui.actionLearning->trigger();
     whenModalOpens([](QWidget *modal) {
         if (qobject_cast<TFRegistr *>(modal))
             QTest::keyClick(modal, Qt::Key_Escape);
     });
-    window.actionTesting->trigger();
+    ui.actionTesting->trigger();
     QCOMPARE(int(programState().workMode), mode);
-    QCOMPARE(window.modeCaption->text(), caption);
-    QCOMPARE(window.resultButton->isEnabled(), result);
-    QCOMPARE(window.welcomePanel->isVisible(), welcome);
+    QCOMPARE(ui.modeCaption->text(), caption);
+    QCOMPARE(ui.resultButton->isEnabled(), result);
+    QCOMPARE(ui.welcomePanel->isVisible(), welcome);
     QVERIFY(!testRecord().isActive());
-    QVERIFY(window.themeList->isEnabled());
+    QVERIFY(ui.themeList->isEnabled());
 }
 
 void TestRunStatesTest::themeChangeAfterProtocolClearsTheMarks()
@@ -273,24 +278,25 @@ void TestRunStatesTest::themeChangeAfterProtocolClearsTheMarks()
     TestDatabase db(12);
     addSecondTheme(db, 12);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     registerWhenAsked(QStringLiteral("12"), QStringLiteral("10"), false);
-    window.actionTesting->trigger();
-    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    ui.actionTesting->trigger();
+    QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
     press(window, RecordNavigator::First);
     for (int row = 0; row < 12; ++row) {
         clickAnswer(window, 1);
         press(window, RecordNavigator::Next);
     }
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);
     QCOMPARE(protocolOf(window).value(20), QStringLiteral("            Результат тестирования:            ОТЛИЧНО"));
-    QVERIFY(window.themeList->isEnabled());
+    QVERIFY(ui.themeList->isEnabled());
 
-    window.themeList->setEditText(QStringLiteral("Автоматика"));
+    ui.themeList->setEditText(QStringLiteral("Автоматика"));
     QCOMPARE(programState().currentQuestionTable, QStringLiteral("Z_AUTO"));
     QCOMPARE(colours(window), (QList<QColor>{white, white, white, white}));
     QCOMPARE(groupTitle(window), QStringLiteral("Вопросы и ответы:"));
-    window.themeList->setEditText(defaultTheme);  // and back: the run's review is over
+    ui.themeList->setEditText(defaultTheme);  // and back: the run's review is over
     for (int row = 0; row < 12; ++row) {
         QCOMPARE(colours(window), (QList<QColor>{white, white, white, white}));
         press(window, RecordNavigator::Next);
@@ -313,8 +319,9 @@ void TestRunStatesTest::vanishedThemeIsRefused()
     TestDatabase db(6);
     addSecondTheme(db, 3);
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
-    QVERIFY(window.themeList->findText(QStringLiteral("Автоматика")) >= 0);
+    QVERIFY(ui.themeList->findText(QStringLiteral("Автоматика")) >= 0);
 
     // Another seat removes the theme meanwhile.
     if (!catalogueRowKept)
@@ -324,12 +331,12 @@ void TestRunStatesTest::vanishedThemeIsRefused()
     db.connection().commit();
 
     MessageBoxAnswerer answerer;
-    window.themeList->setCurrentIndex(window.themeList->findText(QStringLiteral("Автоматика")));
+    ui.themeList->setCurrentIndex(ui.themeList->findText(QStringLiteral("Автоматика")));
     QCOMPARE(answerer.texts(), QStringList{message});
     QCOMPARE(programState().currentQuestionTable, QStringLiteral("MEROVALIX1"));
-    QCOMPARE(window.themeList->currentText(), defaultTheme);
+    QCOMPARE(ui.themeList->currentText(), defaultTheme);
     QCOMPARE(window.questions()->recordCount(), 6);
-    QCOMPARE(window.themeList->findText(QStringLiteral("Автоматика")) >= 0, catalogueRowKept);
+    QCOMPARE(ui.themeList->findText(QStringLiteral("Автоматика")) >= 0, catalogueRowKept);
 }
 
 void TestRunStatesTest::examOptionsAreStoredAndOffByDefault()
@@ -361,10 +368,11 @@ void TestRunStatesTest::shuffledAnswersKeepTheStoredNumbering()
     TestDatabase db(8);
     writeExamOptions(db.connection(), ExamOptions{true, false});
     TFTarvoIB window(db.directory());
+    const TFTarvoIBForm ui = formOf(window);
     window.show();
     registerWhenAsked(QStringLiteral("8"), QStringLiteral("10"), false);
-    window.actionTesting->trigger();
-    QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+    ui.actionTesting->trigger();
+    QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
 
     // Each question's right answer ("Ответ 1 вопроса N") is chosen in the box that shows it.
     QList<int> rightBoxes;
@@ -373,30 +381,30 @@ void TestRunStatesTest::shuffledAnswersKeepTheStoredNumbering()
         const int number = currentNumber(window);
         int shownIn = 0;
         for (int box = 1; box <= 4; ++box)
-            if (window.answerBoxes[size_t(box - 1)]->toPlainText() == QStringLiteral("Ответ 1 вопроса %1").arg(number))
+            if (ui.answerBoxes[size_t(box - 1)]->toPlainText() == QStringLiteral("Ответ 1 вопроса %1").arg(number))
                 shownIn = box;
         QVERIFY(shownIn > 0);
         rightBoxes << shownIn;
         clickAnswer(window, shownIn);
-        QCOMPARE(window.answerBoxColour(shownIn), aqua);
+        QCOMPARE(answerBoxColour(ui, shownIn), aqua);
         QVERIFY(testRecord().answerSheet.isSelected(number, 0));
         press(window, RecordNavigator::Next);
     }
     QVERIFY2(rightBoxes.count(1) < 8, "eight questions, all with the right answer on top: not shuffled");
-    QTest::mouseClick(window.resultButton, Qt::LeftButton);
-    QCOMPARE(window.gradeBox->text(), QStringLiteral("ОТЛИЧНО"));
+    QTest::mouseClick(ui.resultButton, Qt::LeftButton);
+    QCOMPARE(ui.gradeBox->text(), QStringLiteral("ОТЛИЧНО"));
 
     // The review shows each choice where it was made; the journal keeps the stored numbering.
     press(window, RecordNavigator::First);
-    QCOMPARE(window.answerBoxColour(rightBoxes[0]), aqua);
+    QCOMPARE(answerBoxColour(ui, rightBoxes[0]), aqua);
     const TestResult stored = storedResult(db.connection(), recordedTestId(db.connection()));
     QCOMPARE(stored.right, 8);
     for (const AskedQuestion &asked : stored.questions)
         QCOMPARE(asked.marks, QStringLiteral("1"));
 
     // Browsing after the test shows the stored order again.
-    window.actionView->trigger();
-    QCOMPARE(window.answerBoxes[0]->toPlainText(), QStringLiteral("Ответ 1 вопроса 1"));
+    ui.actionView->trigger();
+    QCOMPARE(ui.answerBoxes[0]->toPlainText(), QStringLiteral("Ответ 1 вопроса 1"));
 }
 
 void TestRunStatesTest::severalRightAnswersAreAnnounced()
@@ -408,17 +416,18 @@ void TestRunStatesTest::severalRightAnswersAreAnnounced()
     for (const bool announced : {false, true}) {
         writeExamOptions(db.connection(), ExamOptions{false, announced});
         TFTarvoIB window(db.directory());
+        const TFTarvoIBForm ui = formOf(window);
         window.show();
         registerWhenAsked(QStringLiteral("0"), QStringLiteral("10"), false);
-        window.actionTesting->trigger();
-        QTest::mouseClick(window.welcomePicture, Qt::LeftButton);
+        ui.actionTesting->trigger();
+        QTest::mouseClick(ui.welcomePicture, Qt::LeftButton);
         press(window, RecordNavigator::First);
         QVERIFY(!groupTitle(window).contains(line));
         press(window, RecordNavigator::Next);
         QCOMPARE(groupTitle(window).contains(line), announced);
         press(window, RecordNavigator::Next);
         QVERIFY(!groupTitle(window).contains(line));
-        window.resultClick();
+        emit ui.resultButton->clicked();
     }
 }
 
@@ -426,7 +435,8 @@ void TestRunStatesTest::questionNumberTakesDigitsOnly()
 {
     TestDatabase db(2);
     TFTarvoIB window(db.directory());
-    const QValidator *validator = window.numberBox->validator();
+    const TFTarvoIBForm ui = formOf(window);
+    const QValidator *validator = ui.numberBox->validator();
     QVERIFY(validator);
     for (const auto &[text, state] : {std::pair{QStringLiteral("12"), QValidator::Acceptable},
                                       std::pair{QStringLiteral("Релейная"), QValidator::Invalid},

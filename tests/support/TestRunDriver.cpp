@@ -1,5 +1,7 @@
 #include "support/TestRunDriver.h"
 
+#include "support/MainWindowControls.h"
+
 #include "app/UTarvo_IB.h"
 #include "data/Dataset.h"
 #include "data/Schema.h"
@@ -38,17 +40,18 @@ void registerWhenAsked(const QString &count, const QString &minutes, bool limit,
 
 void clickAnswer(TFTarvoIB &window, int answer)
 {
-    QTest::mouseClick(window.answerBoxes[size_t(answer - 1)]->viewport(), Qt::LeftButton);
+    QTest::mouseClick(formOf(window).answerBoxes[size_t(answer - 1)]->viewport(), Qt::LeftButton);
 }
 
 void press(TFTarvoIB &window, RecordNavigator::Button button)
 {
-    QTest::mouseClick(window.navigator->button(button), Qt::LeftButton);
+    QTest::mouseClick(formOf(window).navigator->button(button), Qt::LeftButton);
 }
 
 QList<QColor> colours(const TFTarvoIB &window)
 {
-    return {window.answerBoxColour(1), window.answerBoxColour(2), window.answerBoxColour(3), window.answerBoxColour(4)};
+    const TFTarvoIBForm ui = formOf(window);
+    return {answerBoxColour(ui, 1), answerBoxColour(ui, 2), answerBoxColour(ui, 3), answerBoxColour(ui, 4)};
 }
 
 int currentNumber(const TFTarvoIB &window)
@@ -68,7 +71,7 @@ void addSecondTheme(TestDatabase &db, int questions)
 
 QStringList protocolOf(TFTarvoIB &window)
 {
-    window.actionProtocol->trigger();
+    formOf(window).actionProtocol->trigger();
     const QList<TFOthtot *> protocols = window.findChildren<TFOthtot *>();
     TFOthtot *protocol = protocols.isEmpty() ? nullptr : protocols.last();
     if (!protocol)
