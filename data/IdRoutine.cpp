@@ -10,8 +10,22 @@ QString identifierAt(const QDateTime &moment)
            + QString::number(time.second());
 }
 
+namespace {
+std::function<QDateTime()> &identifierClock()
+{
+    static std::function<QDateTime()> now;
+    return now;
+}
+} // namespace
+
+void setIdentifierClock(std::function<QDateTime()> now)
+{
+    identifierClock() = std::move(now);
+}
+
 QString makeIdentifier()
 {
-    programState().lastGeneratedId = identifierAt(QDateTime::currentDateTime());
+    const auto &now = identifierClock();
+    programState().lastGeneratedId = identifierAt(now ? now() : QDateTime::currentDateTime());
     return programState().lastGeneratedId;
 }

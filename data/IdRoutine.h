@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 // Identifier of questions, registration numbers and themes: two-digit year, month and day, then the
 // hour, minute and second without leading zeros (9 to 12 characters). Identifiers of one day
@@ -10,3 +11,7 @@ QString identifierAt(const QDateTime &moment);
 
 // The identifier of now, also kept as the program's last generated ID.
 QString makeIdentifier();
+
+// Where makeIdentifier() reads the time; an empty one is the system clock again. A test sets its own
+// so that it need not wait a second for the next identifier.
+void setIdentifierClock(std::function<QDateTime()> now);

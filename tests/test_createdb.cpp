@@ -366,54 +366,37 @@ private slots:
         QCOMPARE(md5(m_path), before);
     }
 
-    // The password from the environment variable that --help names, or from standard input.
-    void passwordSources_data()
-    {
-        QTest::addColumn<QByteArray>("input");
-        QTest::addColumn<QString>("environment");
-        QTest::newRow("environment variable") << QByteArray() << QStringLiteral("из окружения");
-        QTest::newRow("standard input") << QStringLiteral("со стандартного ввода\n").toUtf8() << QString();
-        QTest::newRow("variable before input") << QByteArray("ignored\n") << QStringLiteral("из окружения");
-    }
-    void passwordSources()
-    {
-        QFETCH(QByteArray, input);
-        QFETCH(QString, environment);
-        const QString path = m_dir.filePath(QStringLiteral("source.gdb"));
-        QFile::remove(path);
-        const Run run = runTool({path}, input, environment);
-        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        const QString expected = environment.isEmpty() ? QString::fromUtf8(input).trimmed() : environment;
-        Connection connection;
-        connection.setDatabase(path);
-        connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        connection.open();
-        const QString stored = Statement(connection, QStringLiteral("SELECT PSWRD FROM PSWRD")).scalar().toString();
-        QVERIFY(passwordMatches(stored, passwordCandidate(expected)));
-        connection.close();
-        QFile::remove(path);
-    }
-
-    // A session started without a locale (LANG unset) still reaches a folder with a Cyrillic name.
-    void cyrillicFolderWithoutLocale_data()
+    // The password from the environment variable that --help names, or from standard input (the
+    // database of initTestCase); a session started without a locale (LANG unset) still reaches a
+    // folder with a Cyrillic name. Each run builds a whole database, so the two are checked together.
+    void passwordSourcesAndCyrillicFolderWithoutLocale_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::newRow("POSIX") << QStringLiteral("C");
-        QTest::newRow("UTF-8") << QStringLiteral("C.UTF-8");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("environment");
+        QTest::newRow("POSIX, environment variable") << QStringLiteral("C") << QByteArray() << QStringLiteral("из окружения");
+        QTest::newRow("UTF-8, variable before input")
+            << QStringLiteral("C.UTF-8") << QByteArray("ignored\n") << QStringLiteral("из окружения");
     }
-    void cyrillicFolderWithoutLocale()
+    void passwordSourcesAndCyrillicFolderWithoutLocale()
     {
         QFETCH(QString, locale);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, environment);
         const QString folder = m_dir.filePath(QStringLiteral("Загрузки ") + locale);
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/Учебная база.gdb");
-        const Run run = runTool({path}, {}, m_password, {{QStringLiteral("LC_ALL"), locale}});
+        const Run run = runTool({path}, input, environment, {{QStringLiteral("LC_ALL"), locale}});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         Connection connection;
         connection.setDatabase(path);
         connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         connection.open();
-        QCOMPARE(Statement(connection, QStringLiteral("SELECT COUNT(*) FROM PSWRD")).scalar().toInt(), 1);
+        Statement passwords(connection, QStringLiteral("SELECT PSWRD FROM PSWRD"));
+        passwords.execute();
+        const auto stored = passwords.rows();
+        QCOMPARE(stored.size(), 1);
+        QVERIFY(passwordMatches(stored[0][0].toString(), passwordCandidate(environment)));
         connection.close();
     }
 

@@ -176,6 +176,21 @@ std::unique_ptr<Connection> attach(const QString &path)
     return connection;
 }
 
+// The demo database is built once per run; each test works on a copy of its own in dir.
+QString demoDatabaseCopy(const QTemporaryDir &dir)
+{
+    static QTemporaryDir built;
+    static const QString original = [] {
+        const QString path = built.filePath(QStringLiteral("DEMO.GDB"));
+        createDemoDatabase(path, QStringLiteral("секрет"));
+        return path;
+    }();
+    const QString copy = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
+    if (!QFile::copy(original, copy))
+        return {};
+    return copy;
+}
+
 } // namespace
 
 class MoodleMeaningTest : public QObject {
@@ -346,8 +361,8 @@ void MoodleMeaningTest::importReport()
 void MoodleMeaningTest::exportGradesAsHere()
 {
     QTemporaryDir dir;
-    const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
-    createDemoDatabase(database, QStringLiteral("секрет"));
+    const QString database = demoDatabaseCopy(dir);
+    QVERIFY(!database.isEmpty());
     auto connection = attach(database);
     int multiple = 0;
     for (const DemoTheme &theme : demoThemes()) {
@@ -391,14 +406,17 @@ void MoodleMeaningTest::roundTrip()
 {
     QFETCH(int, generated);
     QTemporaryDir dir;
-    const QString database = dir.filePath(QStringLiteral("TARVO_IB.GDB"));
-    if (generated)
-        createEmptyDatabase(database, QStringLiteral("секрет"));
-    else
-        createDemoDatabase(database, QStringLiteral("секрет"));
-    auto connection = attach(database);
-    if (generated)
-        TestDatabase::addQuestions(*connection, DefaultQuestionTable, generated);
+    // The generated bank goes into a test database, written without forced writes.
+    std::unique_ptr<TestDatabase> generatedBank;
+    std::unique_ptr<Connection> demoBank;
+    if (generated) {
+        generatedBank = std::make_unique<TestDatabase>(generated);
+    } else {
+        const QString database = demoDatabaseCopy(dir);
+        QVERIFY(!database.isEmpty());
+        demoBank = attach(database);
+    }
+    Connection *connection = generated ? &generatedBank->connection() : demoBank.get();
     const QString path = dir.filePath(QStringLiteral("bank.xml"));
     QCOMPARE(exportTheme(*connection, DefaultQuestionTable, DefaultThemeTitle, path).outcome, BankReport::Outcome::Done);
     const BankReport back = importBank(*connection, path, {true, QStringLiteral("BACK"), DefaultThemeTitle});

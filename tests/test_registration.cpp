@@ -1,4 +1,5 @@
 // The registration window: opening, particulars, the settings check and the draw it starts.
+#include "data/IdRoutine.h"
 #include "data/ProgramState.h"
 #include "domain/TestRecord.h"
 #include "support/MessageBoxAnswerer.h"
@@ -27,6 +28,7 @@ class RegistrationTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void openingClearsParticularsAndShowsSettings();
     void particularsAreCopiedAtEveryChange_data();
     void particularsAreCopiedAtEveryChange();
@@ -50,6 +52,11 @@ void RegistrationTest::init()
     testRecord() = TestRecord();
     programState().workMode = WorkMode::Testing;
     programState().questionCount = 12;
+}
+
+void RegistrationTest::cleanup()
+{
+    setIdentifierClock({});
 }
 
 void RegistrationTest::openingClearsParticularsAndShowsSettings()
@@ -261,6 +268,8 @@ void RegistrationTest::continueDrawsTheQuestions()
 
 void RegistrationTest::cancelAndCloseBox()
 {
+    QDateTime now(QDate(2026, 12, 18), QTime(9, 30, 15));
+    setIdentifierClock([&now] { return now; });
     {
         TFRegistr window(theme);
         window.show();
@@ -272,8 +281,10 @@ void RegistrationTest::cancelAndCloseBox()
     }
     programState().workMode = WorkMode::Testing;
     const QString firstNumber = testRecord().registrationNumber;
-    QTest::qWait(1100);  // the next identifier is made a second later
+    QCOMPARE(firstNumber, identifierAt(now));
+    now = now.addSecs(1);
     TFRegistr window(theme);
+    QCOMPARE(window.registrationNumberBox->text(), identifierAt(now));
     QVERIFY(window.registrationNumberBox->text() != firstNumber);
     window.show();
     window.close();

@@ -2,6 +2,7 @@
 // window must come out exactly as when it attaches itself, the failures included.
 #include "app/DataStartup.h"
 #include "app/UTarvo_IB.h"
+#include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/StartupConnections.h"
 #include "data/MainDatabase.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -152,13 +154,18 @@ private slots:
         Settings settings;
         settings.databaseLocation = db.path();
         bool taken = false;
+        std::atomic<bool> letGo = false;
+        // The job runs on the attaching thread; the connection ends on this one, once handed over.
+        const auto watchTheEnd = [&letGo](Connection &keeper) {
+            QObject::connect(&keeper, &QObject::destroyed, [&letGo] { letGo = true; });
+        };
         {
-            StartupConnections connections(settings);
+            StartupConnections connections(settings, watchTheEnd);
             QVERIFY(!connections.takeDatabase().failure);
             auto context = std::make_unique<QObject>();
             connections.takeKeeper(context.get(), [&taken](StartupConnections::Keeper) { taken = true; });
             context.reset();
-            QTest::qWait(200);
+            QTRY_VERIFY(letGo);
         }
         QVERIFY(!taken);
     }
@@ -171,9 +178,11 @@ private slots:
         db.connection().commit();
         QVERIFY(settleDataLocation(db.path(), nullptr));
         MessageBoxAnswerer answerer;
-        StartupConnections connections(Settings::current(), TFTarvoIB::prepareEngineKeeper);
+        // Attached on this thread, the idle connection would be there the moment it was asked for.
+        StartupConnections connections(Settings::current(), TFTarvoIB::prepareEngineKeeper,
+                                       StartupConnections::Thread::This);
         TFTarvoIB window(connections);
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QVERIFY(!journalTablesExist(db.connection()));
         window.show();
         QTRY_VERIFY(journalTablesExist(db.connection()));

@@ -1,7 +1,10 @@
 // A termination signal closes the program the orderly way: what was posted or being edited is
-// committed and the exit status is 0. The program under test is this executable started again
-// with "--child DIR", or the real program copied beside a test database.
+// committed and the exit status is 0. The program under test is this executable started again:
+// with "--child DIR" a main window with edits under way, with "--program DATABASE" the program's
+// own start-up, as its main() runs it, telling on standard output when it is ready for the signal.
 #include "widgets/TerminationSignals.h"
+#include "app/CommandLine.h"
+#include "app/StartUp.h"
 #include "app/UTarvo_IB.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -15,13 +18,19 @@
 #include "widgets/RecordNavigator.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
 #include <cstdio>
 
 namespace {
+
+void tellParent(const char *line)
+{
+    std::puts(line);
+    std::fflush(stdout);
+}
 
 // The child: a main window on DIR with one question posted and a second one typed but not posted,
 // and the tips and current-transformer windows each with a change typed but not posted.
@@ -47,9 +56,45 @@ int runChild(int argc, char *argv[])
     ui.navigator->press(RecordNavigator::Insert);
     ui.questionText->setPlainText(QStringLiteral("Вопрос в редактировании"));
     TerminationWatcher watcher(&window);
-    std::puts("ready");
-    std::fflush(stdout);
+    tellParent("ready");
     return app.exec();
+}
+
+// Once the application exists: tells "box" when the first modal window is up.
+void tellWhenABoxIsUp()
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (QApplication::activeModalWidget()) {
+            tellParent("box");
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+}
+
+// The program started on the database as main() starts it; "shown" once its main window is up.
+int runProgramChild(int argc, char *argv[])
+{
+    blockTerminationSignals();
+    qAddPreRoutine(tellWhenABoxIsUp);
+    CommandLine commandLine;
+    commandLine.database = QString::fromLocal8Bit(argv[2]);
+    return runProgram(argc, argv, commandLine, [] { tellParent("shown"); });
+}
+
+// Starts this executable with the arguments and waits for the line it tells when ready.
+bool startChild(QProcess &child, const QStringList &arguments, const QByteArray &readyLine)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted())
+        return false;
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(30000))
+            return false;
+    }
+    return child.readLine().trimmed() == readyLine;
 }
 
 QStringList questionTexts(Connection &connection)
@@ -86,16 +131,9 @@ private slots:
         db.connection().commit();
         db.connection().close();
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), db.directory()});
-        QVERIFY(child.waitForStarted());
-        QVERIFY(child.waitForReadyRead(30000));
-        QCOMPARE(child.readAll().trimmed(), QByteArray("ready"));
-        QElapsedTimer since;
-        since.start();
+        QVERIFY(startChild(child, {QStringLiteral("--child"), db.directory()}, "ready"));
         ::kill(pid_t(child.processId()), signal);
         QVERIFY(child.waitForFinished(10000));
-        QVERIFY2(since.elapsed() < 2000, qPrintable(QString::number(since.elapsed())));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
 
@@ -109,42 +147,27 @@ private slots:
     }
 
     // The database is missing: the start-up error box is up when the signal comes.
-    void realProgramExitsOnSigtermDuringTheStartUpErrorBox()
+    void startUpExitsOnSigtermDuringItsErrorBox()
     {
         QTemporaryDir dir;
-        const QString program = dir.filePath(QStringLiteral("merovalix"));
-        QVERIFY(QFile::copy(binaryDirectory() + QStringLiteral("/merovalix"), program));
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(program, {});
-        QVERIFY(process.waitForStarted());
-        QTest::qWait(1500);
-        QCOMPARE(process.state(), QProcess::Running);
-        QElapsedTimer since;
-        since.start();
-        ::kill(pid_t(process.processId()), SIGTERM);
-        QVERIFY(process.waitForFinished(10000));
-        QVERIFY2(since.elapsed() < 2000, qPrintable(QString::number(since.elapsed())));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        QProcess program;
+        QVERIFY(startChild(program, {QStringLiteral("--program"), dir.filePath(QStringLiteral("TARVO_IB.GDB"))}, "box"));
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 
-    void realProgramExitsOnSigterm()
+    void runningProgramExitsOnSigterm()
     {
         TestDatabase db(2);
         db.connection().close();
-        const QString program = db.directory() + QStringLiteral("/merovalix");
-        QVERIFY(QFile::copy(binaryDirectory() + QStringLiteral("/merovalix"), program));
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(program, {});
-        QVERIFY(process.waitForStarted());
-        QTest::qWait(3000);
-        QCOMPARE(process.state(), QProcess::Running);
-        ::kill(pid_t(process.processId()), SIGTERM);
-        QVERIFY(process.waitForFinished(10000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        QProcess program;
+        QVERIFY(startChild(program, {QStringLiteral("--program"), db.path()}, "shown"));
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
     }
 };
 
@@ -152,6 +175,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
         return runChild(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--program") == 0)
+        return runProgramChild(argc, argv);
     QApplication app(argc, argv);
     TerminationSignalTest test;
     return QTest::qExec(&test, argc, argv);

@@ -3,10 +3,12 @@
 #include "data/DatabaseError.h"
 #include "data/Identifier.h"
 #include "data/Schema.h"
+#include "data/ServiceManager.h"
 #include "data/Statement.h"
 
 #include <QFile>
 #include <QProcess>
+#include <ibase.h>
 
 namespace {
 QString &serverAddress()
@@ -15,8 +17,22 @@ QString &serverAddress()
     return address;
 }
 
-// Creating a database with forced writes costs about a second; each fixture copies one made
-// once per test program instead.
+// A test's database is a throwaway file: written without forced writes, a test that posts row by
+// row runs several times as fast. A database the program or its tools make keeps them on.
+void turnOffForcedWrites(const QString &location)
+{
+    const ServiceAddress address = serviceAddressOf(location);
+    ServiceManager service(address, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    service.start(ServiceRequest(isc_action_svc_properties)
+                      .text(isc_spb_dbname, address.database)
+                      .byte(isc_spb_prp_write_mode, isc_spb_prp_wm_async));
+    QString line;
+    while (service.nextLine(line) != ServiceManager::Output::Finished) {
+    }
+}
+
+// Creating a database costs about a second; each fixture copies one made once per test program
+// instead.
 QString templateDatabase()
 {
     static QTemporaryDir dir;
@@ -25,13 +41,15 @@ QString templateDatabase()
         if (!dir.isValid())
             throw DatabaseError(QStringLiteral("Не удалось создать временную папку: ") + dir.errorString());
         const QString file = dir.filePath(QStringLiteral("TEMPLATE.GDB"));
+        const QString location = serverAddress().isEmpty() ? file : serverAddress() + u':' + file;
         Connection connection;
-        connection.setDatabase(serverAddress().isEmpty() ? file : serverAddress() + u':' + file);
+        connection.setDatabase(location);
         connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         connection.create();
         createSchema(connection);
         insertDefaultCatalogueRow(connection);
         connection.close();
+        turnOffForcedWrites(location);
         path = file;
     }
     return path;
