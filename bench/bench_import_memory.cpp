@@ -7,8 +7,8 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
-#include "data/Schema.h"
 #include "interchange/BankImport.h"
+#include "support/BenchDatabase.h"
 #include "support/Measures.h"
 
 #include <QDir>
@@ -93,11 +93,7 @@ int main(int argc, char *argv[])
     QFile::remove(database);
     try {
         Connection connection;
-        connection.setDatabase(database);
-        connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        connection.create();
-        createSchema(connection);
-        insertDefaultCatalogueRow(connection);
+        createBenchDatabase(connection, database);
         const int ordinary = writeBank(bank);
         std::printf("file: %.0f MB, a %.0f MB text, a %.0f MB picture, %d ordinary questions\n",
                     mb(QFileInfo(bank).size()), mb(HugeTextBytes), mb(HugePictureBytes), ordinary);

@@ -15,7 +15,6 @@
 #include "data/DatabaseError.h"
 #include "data/FirebirdQuery.h"
 #include "data/ProgramState.h"
-#include "data/Schema.h"
 #include "interchange/BankExport.h"
 #include "interchange/BankImport.h"
 #include "interchange/BankProgressDialog.h"
@@ -23,6 +22,7 @@
 #include "journal/JournalModel.h"
 #include "journal/UZhurnal.h"
 #include "support/BankFile.h"
+#include "support/BenchDatabase.h"
 #include "support/LargeJournal.h"
 #include "support/Measures.h"
 
@@ -108,15 +108,6 @@ void waitUntil(const std::function<bool()> &done)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-std::unique_ptr<Connection> attach(const QString &path)
-{
-    auto connection = std::make_unique<Connection>();
-    connection->setDatabase(path);
-    connection->setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    connection->open();
-    return connection;
-}
-
 // As the journal window read a filter before: the first page, then the totals, on its own thread.
 void journalInline(Connection &connection, const JournalFilter &filter)
 {
@@ -144,7 +135,7 @@ void measureJournal(const QString &folder, StallMeter &meter)
     programState().dataLocation = DataLocation();
     std::printf("journal of %d tests\n", LargeJournalTests);
 
-    std::unique_ptr<Connection> connection = attach(path);
+    std::unique_ptr<Connection> connection = attachBenchDatabase(path);
     meter.start();
     journalInline(*connection, {});
     const double openInline = meter.stop();
@@ -200,11 +191,7 @@ QString newBankDatabase(const QString &path)
 {
     QFile::remove(path);
     Connection connection;
-    connection.setDatabase(path);
-    connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    connection.create();
-    createSchema(connection);
-    insertDefaultCatalogueRow(connection);
+    createBenchDatabase(connection, path);
     connection.close();
     return path;
 }
@@ -235,7 +222,7 @@ void measureInterchange(const QString &folder, StallMeter &meter)
     const QString exported = folder + QStringLiteral("/exported.xml");
 
     const QString inlinePath = newBankDatabase(folder + QStringLiteral("/BANK1.GDB"));
-    std::unique_ptr<Connection> connection = attach(inlinePath);
+    std::unique_ptr<Connection> connection = attachBenchDatabase(inlinePath);
     meter.start();
     importBank(*connection, bank, target, eventsEvery50Ms);
     const double importInline = meter.stop();
@@ -249,7 +236,7 @@ void measureInterchange(const QString &folder, StallMeter &meter)
     meter.start();
     took.start();
     const BankReport imported = runWithProgress(&window, QStringLiteral("Импорт"), [&](const BankProgress &progress) {
-        return importBank(*attach(path), bank, target, progress);
+        return importBank(*attachBenchDatabase(path), bank, target, progress);
     });
     report("import (Moodle XML)", importInline, meter.stop(), double(took.nsecsElapsed()) / 1e6);
     if (imported.stored != BankQuestions)
@@ -257,7 +244,7 @@ void measureInterchange(const QString &folder, StallMeter &meter)
     meter.start();
     took.start();
     runWithProgress(&window, QStringLiteral("Экспорт"), [&](const BankProgress &progress) {
-        return exportTheme(*attach(path), target.tableName, target.title, exported, progress);
+        return exportTheme(*attachBenchDatabase(path), target.tableName, target.title, exported, progress);
     });
     report("export (Moodle XML)", exportInline, meter.stop(), double(took.nsecsElapsed()) / 1e6);
 }

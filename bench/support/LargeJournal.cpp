@@ -2,10 +2,10 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
-#include "data/Schema.h"
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
 #include "journal/QuestionCounters.h"
+#include "support/BenchDatabase.h"
 
 #include <cstdio>
 
@@ -49,11 +49,7 @@ const char *fillSql =
 void createLargeJournal(const QString &path, bool halfInOneTheme)
 {
     Connection connection;
-    connection.setDatabase(path);
-    connection.setAccount(QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    connection.create();
-    createSchema(connection);
-    insertDefaultCatalogueRow(connection);
+    createBenchDatabase(connection, path);
     const QString refusal = ensureJournalTables(connection);
     if (!refusal.isEmpty())
         throw DatabaseError(refusal);
