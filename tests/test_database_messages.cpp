@@ -67,10 +67,7 @@ class DatabaseMessagesTest : public QObject {
             return openingError(path);
         }
         if (situation == "read-only database") {
-            db.connection().close();
-            QProcess gfix;
-            gfix.start("gfix", {"-user", "SYSDBA", "-password", "masterkey", "-mode", "read_only", db.path()});
-            gfix.waitForFinished(60000);
+            db.makeReadOnly();
             db.connection().open();
             return statementError(db.connection(), "UPDATE MEROVALIX1 SET AUTOR = 'x'");
         }

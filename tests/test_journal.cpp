@@ -170,11 +170,7 @@ void JournalTest::failedUpgradeLeavesNothingAndSaysWhy()
     QFETCH(QString, reason);
     TestDatabase db;
     if (obstacle == QLatin1String("read_only")) {
-        db.connection().close();
-        QProcess gfix;
-        gfix.start(QStringLiteral("gfix"), {"-mode", "read_only", "-user", "SYSDBA", "-password", "masterkey", db.path()});
-        QVERIFY(gfix.waitForFinished(30000));
-        QCOMPARE(gfix.exitCode(), 0);
+        QVERIFY(db.makeReadOnly());
         db.connection().open();
     } else {
         Statement(db.connection(), obstacle).execute();

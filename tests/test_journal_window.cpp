@@ -37,7 +37,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -500,12 +499,8 @@ void JournalWindowTest::incompleteCountersAreCountedOrNamed()
     Statement(db.connection(), "DELETE FROM " + QuestionCountersMarkTable).execute();
     db.connection().commit();
     db.connection().close();
-    if (readOnly) {
-        QProcess gfix;
-        gfix.start(QStringLiteral("gfix"), {"-mode", "read_only", "-user", "SYSDBA", "-password", "masterkey", db.path()});
-        QVERIFY(gfix.waitForFinished(30000));
-        QCOMPARE(gfix.exitCode(), 0);
-    }
+    if (readOnly)
+        QVERIFY(db.makeReadOnly());
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
@@ -577,11 +572,7 @@ void JournalWindowTest::refreshReadsTestsRecordedElsewhere()
 void JournalWindowTest::databaseWithoutTheTablesSaysWhy()
 {
     TestDatabase db;
-    db.connection().close();
-    QProcess gfix;
-    gfix.start(QStringLiteral("gfix"), {"-mode", "read_only", "-user", "SYSDBA", "-password", "masterkey", db.path()});
-    QVERIFY(gfix.waitForFinished(30000));
-    QCOMPARE(gfix.exitCode(), 0);
+    QVERIFY(db.makeReadOnly());
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();

@@ -98,6 +98,16 @@ std::unique_ptr<Connection> TestDatabase::openConnection() const
     return connection;
 }
 
+bool TestDatabase::makeReadOnly()
+{
+    m_connection.close();
+    QProcess gfix;
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-mode"), QStringLiteral("read_only"), QStringLiteral("-user"),
+                                        QStringLiteral("SYSDBA"), QStringLiteral("-password"),
+                                        QStringLiteral("masterkey"), m_path});
+    return gfix.waitForFinished(60000) && gfix.exitStatus() == QProcess::NormalExit && gfix.exitCode() == 0;
+}
+
 QByteArray TestDatabase::isql(const QString &script)
 {
     m_connection.close();

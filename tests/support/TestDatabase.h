@@ -31,6 +31,9 @@ public:
     // Windows-1251). The fixture's own connection is closed meanwhile, since the embedded engine
     // keeps the file for one process, and opened again afterwards.
     QByteArray isql(const QString &script);
+    // Turns the file read-only with gfix; the fixture's own connection is closed first and left
+    // closed. Returns whether gfix did it.
+    bool makeReadOnly();
 
     // Appends questions numbered from count+1: ID "261216" followed by the number in five digits
     // (so ID order is number order), NOM the number, texts "Вопрос N" and "Ответ K вопроса N",
