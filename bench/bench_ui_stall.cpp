@@ -40,6 +40,7 @@
 namespace {
 
 constexpr double TargetMs = 50;
+constexpr qint64 AftermathMs = 150;
 constexpr int BankQuestions = 3000;
 
 // The longest gap between the ticks of a 5 ms timer on the window's thread, up to stop().
@@ -66,6 +67,12 @@ public:
     double stop()
     {
         tick();  // work done inline, after the last tick, is a stall as well
+        // What the work set off counts too: the layout and paint of what it shows, and the events
+        // it held back; the next measurement starts without them.
+        QElapsedTimer aftermath;
+        aftermath.start();
+        while (aftermath.elapsed() < AftermathMs)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_timer.stop();
         return m_longestMs;
     }
