@@ -1,8 +1,7 @@
 // The journal window through the main window on a real database: it opens only while editing is
 // unlocked and closes when editing is locked again; its filters, totals and order; a double click
-// reprints the protocol; the exports with the save dialog's overwrite question; the statistics page,
-// also over counters whose counting was cut short; F5 reading tests recorded elsewhere; the refusal of
-// a database that cannot get the journal's tables; F1.
+// reprints the protocol; the exports with the save dialog's overwrite question; F5 reading tests
+// recorded elsewhere; the refusal of a database that cannot get the journal's tables; F1.
 #include "admin/Parol.h"
 #include "app/UTarvo_IB.h"
 #include "app/WelcomePanel.h"
@@ -48,45 +47,6 @@
 #include <QToolButton>
 
 namespace {
-
-void record(Connection &connection, const QString &surname, const QString &table, const QDateTime &start,
-            const QStringList &marks)
-{
-    TestResult result;
-    result.registrationNumber = QStringLiteral("26121093");
-    result.table = table;
-    result.themeTitle = table == QLatin1String("MEROVALIX1") ? QStringLiteral("Релейная защита и автоматика (Простые устройства)")
-                                                             : QStringLiteral("Вторая тема");
-    result.surname = surname;
-    result.givenName = QStringLiteral("Иван");
-    result.start = start;
-    result.end = start.addSecs(300);
-    result.elapsedSeconds = 300;
-    result.status = FinishedStatus;
-    result.countText = QString::number(marks.size());
-    result.protocolDate = start.date().toString(QStringLiteral("dd.MM.yyyy"));
-    for (int i = 0; i < marks.size(); ++i) {
-        const bool right = marks.at(i) == QLatin1String("1");
-        result.questions << AskedQuestion{i + 1, QStringLiteral("Q%1").arg(i + 1), marks.at(i), right};
-        result.answered += marks.at(i).isEmpty() ? 0 : 1;
-        result.right += right ? 1 : 0;
-    }
-    result.asked = int(marks.size());
-    result.grade = result.right * 10 >= result.asked * 6 ? QStringLiteral("ХОРОШО") : QStringLiteral("ЭКЗАМЕН НЕ СДАН !");
-    insertJournalTest(connection, result);
-}
-
-const QDateTime monday(QDate(2026, 12, 7), QTime(10, 0));
-
-// Three tests: Антонов (theme 1, 7 Dec), Борисов (theme 2, 8 Dec), Васильев (theme 1, 9 Dec).
-void recordThree(Connection &connection)
-{
-    Statement(connection, "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('TEMA2', 'Вторая тема', '')").execute();
-    connection.commit();
-    record(connection, QStringLiteral("Антонов"), QStringLiteral("MEROVALIX1"), monday, {"1", "1", "2"});
-    record(connection, QStringLiteral("Борисов"), QStringLiteral("TEMA2"), monday.addDays(1), {"1", "2"});
-    record(connection, QStringLiteral("Васильев"), QStringLiteral("MEROVALIX1"), monday.addDays(2), {"1", "1", "1"});
-}
 
 QStringList surnames(const TFZhurnal &journal)
 {
@@ -173,9 +133,6 @@ private slots:
     void doubleClickReprintsTheProtocol();
     void exportsAskBeforeOverwriting_data();
     void exportsAskBeforeOverwriting();
-    void statisticsPageMarksTheKey();
-    void incompleteCountersAreCountedOrNamed_data();
-    void incompleteCountersAreCountedOrNamed();
     void refreshReadsTestsRecordedElsewhere();
     void databaseWithoutTheTablesSaysWhy();
     void f1OpensItsHelpTopic();
@@ -315,7 +272,7 @@ void JournalWindowTest::filtersOrderAndTotals()
 {
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
-    recordThree(db.connection());
+    insertThreeTests(db.connection());
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
@@ -368,7 +325,7 @@ void JournalWindowTest::doubleClickReprintsTheProtocol()
 {
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
-    recordThree(db.connection());
+    insertThreeTests(db.connection());
     programState().programDirectory = db.directory() + u'/';
     QWidget owner;
     auto *journal = new TFZhurnal(&owner);
@@ -411,7 +368,7 @@ void JournalWindowTest::exportsAskBeforeOverwriting()
     QFETCH(QByteArray, start);
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
-    recordThree(db.connection());
+    insertThreeTests(db.connection());
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
@@ -448,86 +405,11 @@ void JournalWindowTest::exportsAskBeforeOverwriting()
     QVERIFY(fileBytes(file).startsWith(start));
 }
 
-void JournalWindowTest::statisticsPageMarksTheKey()
-{
-    TestDatabase db;
-    QCOMPARE(ensureJournalTables(db.connection()), QString());
-    // Question 2's key is probably wrong: the four best of ten tests all chose "2" there.
-    for (int i = 0; i < 10; ++i)
-        record(db.connection(), QStringLiteral("Т%1").arg(i), QStringLiteral("MEROVALIX1"), monday.addSecs(60 * i),
-               i < 4 ? QStringList{"1", "2", "1"} : QStringList{"2", "1", "3"});
-    Statement(db.connection(), "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('TEMA2', 'Вторая тема', '')").execute();
-    db.connection().commit();
-    programState().programDirectory = db.directory() + u'/';
-    TFZhurnal journal;
-    journal.show();
-    QTRY_VERIFY(journal.hasOpened());
-    journal.Pages->setCurrentIndex(1);
-    journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("MEROVALIX1")));
-    QTRY_COMPARE(journal.StatGrid->rowCount(), 3);
-    QCOMPARE(journal.StatGrid->item(1, 0)->text(), QStringLiteral("2"));
-    QCOMPARE(journal.StatGrid->item(1, 2)->text(), QStringLiteral("10"));
-    QCOMPARE(journal.StatGrid->item(1, 3)->text(), QStringLiteral("60,0 %"));
-    QCOMPARE(journal.StatGrid->item(1, 5)->text(), QStringLiteral("проверьте ключ"));
-    QCOMPARE(journal.StatGrid->item(0, 5)->text(), QString());
-    QCOMPARE(journal.StatGrid->item(0, 4)->text(), QStringLiteral("1,00"));
-    QCOMPARE(journal.StatGrid->horizontalHeaderItem(6)->text(), QStringLiteral("Вопрос"));
-    QVERIFY(!journal.StatEmptyLabel->isVisible());
-
-    journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("TEMA2")));
-    QTRY_COMPARE(journal.StatEmptyLabel->text(), QStringLiteral("По этой теме ещё нет завершённых тестов."));
-    QCOMPARE(journal.StatGrid->rowCount(), 0);
-    QVERIFY(journal.StatEmptyLabel->isVisible());
-}
-
-void JournalWindowTest::incompleteCountersAreCountedOrNamed_data()
-{
-    QTest::addColumn<bool>("readOnly");
-    QTest::newRow("counted when the journal opens") << false;
-    QTest::newRow("a read-only file: named, not shown as empty") << true;
-}
-
-void JournalWindowTest::incompleteCountersAreCountedOrNamed()
-{
-    QFETCH(bool, readOnly);
-    TestDatabase db;
-    QCOMPARE(ensureJournalTables(db.connection()), QString());
-    recordThree(db.connection());
-    // As a counting cut short leaves them.
-    Statement(db.connection(), "DELETE FROM REZULTAT_SVOD").execute();
-    Statement(db.connection(), "DELETE FROM REZULTAT_SVOD_TESTY").execute();
-    Statement(db.connection(), "DELETE FROM " + QuestionCountersMarkTable).execute();
-    db.connection().commit();
-    db.connection().close();
-    if (readOnly)
-        QVERIFY(db.makeReadOnly());
-    programState().programDirectory = db.directory() + u'/';
-    TFZhurnal journal;
-    journal.show();
-    QTRY_VERIFY(journal.hasOpened());
-    QCOMPARE(journal.refusal(), QString());
-    journal.Pages->setCurrentIndex(1);
-    journal.StatThemeBox->setCurrentIndex(journal.StatThemeBox->findData(QStringLiteral("MEROVALIX1")));
-    if (readOnly) {
-        QTRY_VERIFY(journal.StatEmptyLabel->text().startsWith(QStringLiteral("Статистика вопросов недоступна")));
-        QCOMPARE(journal.StatGrid->rowCount(), 0);
-        QVERIFY(journal.StatEmptyLabel->isVisible());
-        QVERIFY2(journal.StatEmptyLabel->text().startsWith(QStringLiteral("Статистика вопросов недоступна")),
-                 qPrintable(journal.StatEmptyLabel->text()));
-        QVERIFY2(journal.StatEmptyLabel->text().contains(QStringLiteral("только для чтения")),
-                 qPrintable(journal.StatEmptyLabel->text()));
-    } else {
-        QTRY_COMPARE(journal.StatGrid->rowCount(), 3);
-        QCOMPARE(journal.StatGrid->item(0, 2)->text(), QStringLiteral("2"));
-        QVERIFY(!journal.StatEmptyLabel->isVisible());
-    }
-}
-
 void JournalWindowTest::refreshReadsTestsRecordedElsewhere()
 {
     TestDatabase db;
     QCOMPARE(ensureJournalTables(db.connection()), QString());
-    recordThree(db.connection());
+    insertThreeTests(db.connection());
     programState().programDirectory = db.directory() + u'/';
     TFZhurnal journal;
     journal.show();
@@ -543,8 +425,8 @@ void JournalWindowTest::refreshReadsTestsRecordedElsewhere()
     // Another seat records a test of each theme, and a theme is added.
     {
         const std::unique_ptr<Connection> seat = db.openConnection();
-        record(*seat, QStringLiteral("Григорьев"), QStringLiteral("MEROVALIX1"), monday.addDays(3), {"1", "2", "1"});
-        record(*seat, QStringLiteral("Дмитриев"), QStringLiteral("TEMA2"), monday.addDays(3), {"1", "1"});
+        insertMadeUpTest(*seat, QStringLiteral("Григорьев"), QStringLiteral("MEROVALIX1"), FirstTestStart.addDays(3), {"1", "2", "1"});
+        insertMadeUpTest(*seat, QStringLiteral("Дмитриев"), QStringLiteral("TEMA2"), FirstTestStart.addDays(3), {"1", "1"});
         Statement(*seat, "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('TEMA3', 'Третья тема', '')").execute();
         seat->commit();
     }

@@ -2,7 +2,7 @@
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "support/TestEnvironment.h"
-#include "support/UnrtfText.h"
+#include "support/TextDocumentLook.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -34,15 +34,6 @@ const QByteArray richEditTip = R"({\rtf1\ansi\ansicpg1251\deff0\deflang1049{\fon
 }
 )";
 
-// The text of every paragraph; unlike toPlainText() it keeps line separators and no-break blanks.
-QString textOf(const QTextDocument &document)
-{
-    QStringList paragraphs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        paragraphs << block.text();
-    return paragraphs.join('\n');
-}
-
 // The fragment of the document whose text contains the given text.
 QTextFragment fragmentWith(const QTextDocument &document, const QString &text)
 {
@@ -51,39 +42,6 @@ QTextFragment fragmentWith(const QTextDocument &document, const QString &text)
             if (it.fragment().text().contains(text))
                 return it.fragment();
     return {};
-}
-
-// One line per run of equal format (adjacent fragments of equal look merged), so two documents
-// compare by what a reader sees: text, font, size, styles, colour and the paragraph's alignment.
-QStringList describe(const QTextDocument &document)
-{
-    QStringList lines;
-    int blockNumber = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++blockNumber) {
-        // Left and right are the same in a left-to-right text whether absolute or not.
-        const Qt::Alignment align = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
-        const QString blockHead = QString("%1 %2").arg(blockNumber).arg(int(align));
-        lines << blockHead;
-        QString lastLook;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            const QFont font = format.font().resolve(document.defaultFont());
-            QString look = QString("%1|%2|%3%4%5%6|%7")
-                               .arg(font.families().value(0, font.family()))
-                               .arg(font.pointSizeF())
-                               .arg(font.bold() ? "b" : "")
-                               .arg(font.italic() ? "i" : "")
-                               .arg(font.underline() ? "u" : "")
-                               .arg(font.strikeOut() ? "s" : "")
-                               .arg(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color().name() : "auto");
-            if (look == lastLook)
-                lines.last() += it.fragment().text();
-            else
-                lines << look + " : " + it.fragment().text();
-            lastLook = look;
-        }
-    }
-    return lines;
 }
 
 QByteArray encoded(QImage image, const char *format)
@@ -132,13 +90,6 @@ private slots:
     void boundsHostileInput_data();
     void boundsHostileInput();
     void boundsHugePictures();
-    void documentRoundTrip_data();
-    void documentRoundTrip();
-    void writesAsciiWithWindows1251Escapes();
-    void linesRoundTrip();
-    void unrtfReadsLines_data();
-    void unrtfReadsLines();
-    void unrtfReadsDocument();
 };
 
 void TestRtf::readsText_data()
@@ -548,99 +499,6 @@ void TestRtf::boundsHugePictures()
     const QByteArray twoPictures = "{\\rtf1 a{\\pict\\pngblip " + png.toHex() + "}b{\\pict\\pngblip " + png.toHex() + "}c{\\pict\\pngblip " + png.toHex() + "}d}";
     QVERIFY(readRtf(twoPictures, document, limits).stoppedBecause.startsWith("картинки больше"));
     QCOMPARE(textOf(document), QString("a\uFFFCb\uFFFCc"));
-}
-
-void TestRtf::documentRoundTrip_data()
-{
-    QTest::addColumn<QString>("html");
-    QTest::addColumn<QString>("plain");
-
-    QTest::newRow("fonts, sizes, styles, colours")
-        << R"(<p style="font-family:'Times New Roman'; font-size:26pt; color:#008080"><b><i>Перед работой</i></b> проверьте</p>
-              <p style="font-family:'Liberation Sans'; font-size:10pt"><u>схему</u>, <s>зачёркнуто</s> и <span style="color:#ff0000">красное</span></p>)"
-        << QString();
-    QTest::newRow("alignment and line breaks")
-        << R"(<p align="center">Первая строка<br/>вторая</p><p align="right">справа</p><p align="justify">по ширине</p>)"
-        << QString();
-    QTest::newRow("outside Windows-1251") << R"(<p>U ≥ 0,9·Uн; α = 30°; 😀; Ω</p>)" << QString();
-    QTest::newRow("blanks, tabs, empty paragraphs")
-        << QString() << QString("   три пробела  впереди\n\n\tтаб и  два пробела  \n\n");
-    QTest::newRow("RTF's own characters") << QString() << QString("{скобки} и \\обратная\\ черта; точка с запятой");
-    QTest::newRow("empty document") << QString() << QString();
-}
-
-void TestRtf::documentRoundTrip()
-{
-    QFETCH(QString, html);
-    QFETCH(QString, plain);
-    QTextDocument original;
-    if (html.isEmpty())
-        original.setPlainText(plain);
-    else
-        original.setHtml(html);
-
-    QTextDocument copy;
-    QVERIFY(readRtf(rtfFromDocument(original), copy));
-    QCOMPARE(textOf(copy), textOf(original));
-    QCOMPARE(describe(copy), describe(original));
-}
-
-void TestRtf::writesAsciiWithWindows1251Escapes()
-{
-    QTextDocument document;
-    document.setPlainText("Щит ≥");
-    const QByteArray rtf = rtfFromDocument(document);
-    QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
-    for (char c : rtf)
-        QVERIFY2(uchar(c) < 0x80, rtf.constData());
-    // Щ, и, т as \u with their Windows-1251 bytes; ≥ has none and falls back to "?".
-    QVERIFY2(rtf.contains("\\u1065\\'d9\\u1080\\'e8\\u1090\\'f2 \\u8805?"), rtf.constData());
-}
-
-void TestRtf::linesRoundTrip()
-{
-    const QStringList lines = {"", "   Фамилие:    Иванов", "", "{x} \\y", "конец  "};
-    QTextDocument document;
-    QVERIFY(readRtf(rtfFromLines(lines, "Courier New", 10), document));
-    QCOMPARE(document.toPlainText(), lines.join('\n'));
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QCOMPARE(it.fragment().charFormat().fontFamilies().toStringList().value(0), QString("Courier New"));
-            QCOMPARE(it.fragment().charFormat().fontPointSize(), 10.0);
-        }
-    }
-}
-
-void TestRtf::unrtfReadsLines_data()
-{
-    QTest::addColumn<QStringList>("lines");
-    QTest::newRow("protocol-like")
-        << QStringList{"", "", "", "", "",
-                       "                                               П Р О Т О К О Л",
-                       "",
-                       "                                 ТЕСТИРОВАНИЯ ЗНАНИЙ ПО ТЕМЕ:",
-                       "",
-                       "                Релейная защита",
-                       "       " + QString(61, '_'),
-                       "            Фамилие:                       Иванов",
-                       "            Отчество:                      ",
-                       "            Время тестирования (Мин.):         7:5",
-                       "                Председатель комиссии:"};
-    QTest::newRow("RTF's own characters") << QStringList{"{скобки}", "\\черта\\", "a;b"};
-    QTest::newRow("single line") << QStringList{"ё Ё № «»"};
-}
-
-void TestRtf::unrtfReadsLines()
-{
-    QFETCH(QStringList, lines);
-    QCOMPARE(unrtfTextLines(rtfFromLines(lines, "Courier New", 10)), lines);
-}
-
-void TestRtf::unrtfReadsDocument()
-{
-    QTextDocument document;
-    document.setHtml(R"(<p><b>Жирный</b> и <i>курсив</i>,  <span style="font-size:20pt; color:#ff0000">крупно</span></p><p>вторая</p>)");
-    QCOMPARE(unrtfTextLines(rtfFromDocument(document)), document.toPlainText().split('\n'));
 }
 
 QTEST_MAIN(TestRtf)

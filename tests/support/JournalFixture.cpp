@@ -1,8 +1,10 @@
 #include "support/JournalFixture.h"
 
 #include "data/Connection.h"
+#include "data/Schema.h"
 #include "data/Statement.h"
 #include "journal/JournalQuery.h"
+#include "journal/JournalSchema.h"
 #include "journal/QuestionCounters.h"
 #include "journal/TestResult.h"
 
@@ -38,4 +40,39 @@ void insertJournalTest(Connection &connection, TestResult &result)
     for (const QString &merge : questionCounterMerges(QStringLiteral(" AND R.ID = %1").arg(result.id)))
         Statement(connection, merge).execute();
     connection.commit();
+}
+
+void insertMadeUpTest(Connection &connection, const QString &surname, const QString &table, const QDateTime &start,
+                      const QStringList &marks)
+{
+    TestResult result;
+    result.registrationNumber = QStringLiteral("26121093");
+    result.table = table;
+    result.themeTitle = table == DefaultQuestionTable ? DefaultThemeTitle : QStringLiteral("Вторая тема");
+    result.surname = surname;
+    result.givenName = QStringLiteral("Иван");
+    result.start = start;
+    result.end = start.addSecs(300);
+    result.elapsedSeconds = 300;
+    result.status = FinishedStatus;
+    result.countText = QString::number(marks.size());
+    result.protocolDate = start.date().toString(QStringLiteral("dd.MM.yyyy"));
+    for (int i = 0; i < marks.size(); ++i) {
+        const bool right = marks.at(i) == QLatin1String("1");
+        result.questions << AskedQuestion{i + 1, QStringLiteral("Q%1").arg(i + 1), marks.at(i), right};
+        result.answered += marks.at(i).isEmpty() ? 0 : 1;
+        result.right += right ? 1 : 0;
+    }
+    result.asked = int(marks.size());
+    result.grade = result.right * 10 >= result.asked * 6 ? QStringLiteral("ХОРОШО") : QStringLiteral("ЭКЗАМЕН НЕ СДАН !");
+    insertJournalTest(connection, result);
+}
+
+void insertThreeTests(Connection &connection)
+{
+    Statement(connection, "INSERT INTO TARVO_T (FAIL, TEMA, ID) VALUES ('TEMA2', 'Вторая тема', '')").execute();
+    connection.commit();
+    insertMadeUpTest(connection, QStringLiteral("Антонов"), QStringLiteral("MEROVALIX1"), FirstTestStart, {"1", "1", "2"});
+    insertMadeUpTest(connection, QStringLiteral("Борисов"), QStringLiteral("TEMA2"), FirstTestStart.addDays(1), {"1", "2"});
+    insertMadeUpTest(connection, QStringLiteral("Васильев"), QStringLiteral("MEROVALIX1"), FirstTestStart.addDays(2), {"1", "1", "1"});
 }
