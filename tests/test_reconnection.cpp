@@ -192,21 +192,35 @@ private slots:
         Settings settings;
         settings.databaseLocation = db.location();
         // Seats kept open as the program keeps them: the views on the questions and the catalogue.
+        // A short idle time: what counts is that idle seats end their transactions, not how soon.
         std::vector<std::unique_ptr<MainDatabase>> seats;
+        QStringList seatAttachments;
         for (int i = 0; i < 3; ++i) {
             seats.push_back(std::make_unique<MainDatabase>());
+            seats.back()->connection().setCommitWhenIdle(100);
             seats.back()->open(settings, QStringLiteral("MEROVALIX1"));
             seats.back()->questions().last();
+            seatAttachments << Statement(seats.back()->connection(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
+                                   .scalar()
+                                   .toString();
         }
         const std::unique_ptr<Connection> recording = db.openConnection();
+        const auto seatsIdle = [&] {
+            recording->commit();  // a fresh look at the monitoring tables
+            return Statement(*recording, QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID IN (%1)")
+                                             .arg(seatAttachments.join(u',')))
+                       .scalar()
+                       .toInt()
+                == 0;
+        };
         ResultRecorder recorder(*recording);
         for (int i = 0; i < 300; ++i) {
             TestResult result = keyedResult(QStringLiteral("Участник %1").arg(i), {"1", "2", "1"});
             recorder.record(result);
             if (i % 50 == 0)
-                QTest::qWait(IdleTransactionMs + 500);  // the seats idle meanwhile
+                QTRY_VERIFY(seatsIdle());  // the seats idle meanwhile
         }
-        QTest::qWait(IdleTransactionMs + 500);
+        QTRY_VERIFY(seatsIdle());
         // The server collects old versions as it meets them: a reading pass lets it.
         Statement(*recording, QStringLiteral("SELECT COUNT(*) FROM REZULTAT_SVOD")).scalar();
         Statement(*recording, QStringLiteral("SELECT COUNT(*) FROM REZULTAT_SVOD_TESTY")).scalar();
