@@ -47,6 +47,9 @@ const Rule rules[] = {
     {isc_lock_conflict, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
     {isc_deadlock, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
     {isc_lock_timeout, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
+    // Firebird 3: a read-committed statement fetching again a row that another seat is changing at
+    // that moment may find no version of it.
+    {isc_no_cur_rec, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
     {isc_obj_in_use, "Таблица сейчас используется другим рабочим местом. Повторите действие, когда её закроют."},
     {isc_dsql_relation_err, "В базе данных нет такой таблицы."},
     {isc_dsql_field_err, "В таблице базы данных нет такого поля."},
@@ -176,7 +179,7 @@ QString russianEngineMessage(const EngineFailure &failure)
 
 DatabaseError::Cause causeOf(const EngineFailure &failure)
 {
-    for (const long code : {isc_update_conflict, isc_lock_conflict, isc_deadlock, isc_lock_timeout}) {
+    for (const long code : {isc_update_conflict, isc_lock_conflict, isc_deadlock, isc_lock_timeout, isc_no_cur_rec}) {
         if (reported(failure, code))
             return DatabaseError::Cause::ConcurrentChange;
     }

@@ -43,7 +43,8 @@ QString testsMerge(const QString &condition)
         .arg(condition, FinishedStatus);
 }
 
-// A test deleted by any means takes its counts along (its answers are still there before it goes).
+// A test deleted by any means takes its counts along (its answers are still there before it goes);
+// the test's row first, as when it was counted (questionCounterMerges).
 QString deletionTrigger()
 {
     return QStringLiteral(
@@ -51,14 +52,14 @@ QString deletionTrigger()
                " BEGIN"
                "  IF (OLD.STATUS = '%1' AND OLD.DOLYA IS NOT NULL AND OLD.FAIL IS NOT NULL) THEN"
                "  BEGIN"
+               "   UPDATE REZULTAT_SVOD_TESTY SET TESTOV = TESTOV - 1 WHERE FAIL = OLD.FAIL AND DOLYA = OLD.DOLYA;"
+               "   DELETE FROM REZULTAT_SVOD_TESTY WHERE FAIL = OLD.FAIL AND DOLYA = OLD.DOLYA AND TESTOV <= 0;"
                "   MERGE INTO REZULTAT_SVOD S USING ("
                "    SELECT %2, COUNT(*) AS OTVETOV FROM REZULTAT_OTV O WHERE O.REZ_ID = OLD.ID GROUP BY 1, 2, 3) N"
                "   ON S.FAIL = OLD.FAIL AND S.DOLYA = OLD.DOLYA AND S.KLUCH = N.KLUCH AND S.OTMETKI = N.OTMETKI"
                "   AND S.PRAV = N.PRAV"
                "   WHEN MATCHED THEN UPDATE SET OTVETOV = S.OTVETOV - N.OTVETOV;"
                "   DELETE FROM REZULTAT_SVOD WHERE FAIL = OLD.FAIL AND DOLYA = OLD.DOLYA AND OTVETOV <= 0;"
-               "   UPDATE REZULTAT_SVOD_TESTY SET TESTOV = TESTOV - 1 WHERE FAIL = OLD.FAIL AND DOLYA = OLD.DOLYA;"
-               "   DELETE FROM REZULTAT_SVOD_TESTY WHERE FAIL = OLD.FAIL AND DOLYA = OLD.DOLYA AND TESTOV <= 0;"
                "  END"
                " END")
         .arg(FinishedStatus, answerKeys);
@@ -121,9 +122,13 @@ QStringList questionCounterSchemaStatements()
     };
 }
 
+// The test's row first: whoever holds a theme and share's test row is the only writer of its answer
+// rows, so a seat meeting another fails there before changing any. Firebird 3 now and then keeps one
+// change of a failed statement to a row other seats are at (its undo gives up and the rollback then
+// counts as a commit): an answer counted twice once the test is written again.
 QStringList questionCounterMerges(const QString &condition)
 {
-    return {answersMerge(condition), testsMerge(condition)};
+    return {testsMerge(condition), answersMerge(condition)};
 }
 
 QString questionCountersMarkTableStatement()

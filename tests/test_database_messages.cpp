@@ -213,6 +213,9 @@ private slots:
                                        << "Эту запись сейчас изменяет другое рабочее место" << Cause::ConcurrentChange;
         QTest::newRow("deadlock") << QList<long>{isc_deadlock} << 0 << "Эту запись сейчас изменяет другое рабочее место"
                                   << Cause::ConcurrentChange;
+        QTest::newRow("row gone at its fetch again") << QList<long>{isc_no_cur_rec} << 0
+                                                     << "Эту запись сейчас изменяет другое рабочее место"
+                                                     << Cause::ConcurrentChange;
         QTest::newRow("key taken") << QList<long>{isc_unique_key_violation} << 0 << "Ошибка базы данных."
                                    << Cause::DuplicateKey;
         QTest::newRow("something else") << QList<long>{isc_random} << 0 << "Ошибка базы данных." << Cause::Other;

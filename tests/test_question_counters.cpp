@@ -1,18 +1,25 @@
 // The question statistics' counters are complete or counted again: a counting killed between the
 // journal's tables being made and its tests being counted (this executable started again with
 // "--killed-counting PATH", killed by a hook at that point) is redone at the next start, and
-// counters of an earlier version, which carry no mark, are counted once more and marked.
+// counters of an earlier version, which carry no mark, are counted once more and marked. A seat
+// meeting another on a share's counters gives way before it has changed any answer counter.
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/Statement.h"
 #include "journal/JournalSchema.h"
 #include "journal/QuestionCounters.h"
+#include "journal/ResultRecorder.h"
+#include "journal/TestResult.h"
 #include "support/JournalResults.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -47,6 +54,20 @@ void run(Connection &connection, const QStringList &statements)
     for (const QString &sql : statements)
         Statement(connection, sql).execute();
     connection.commit();
+}
+
+// The rows an attachment has inserted or updated in a table so far, from the server's monitoring.
+qint64 changesOf(Connection &watcher, qint64 attachment, const QString &table)
+{
+    const qint64 changes =
+        Statement(watcher, QStringLiteral("SELECT COALESCE(SUM(R.MON$RECORD_INSERTS + R.MON$RECORD_UPDATES), 0)"
+                                          " FROM MON$ATTACHMENTS A JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID"
+                                          " JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID"
+                                          " WHERE A.MON$ATTACHMENT_ID = ? AND T.MON$TABLE_NAME = ?"))
+            .scalar({attachment, table})
+            .toLongLong();
+    watcher.commit();  // the monitoring tables hold still for a transaction
+    return changes;
 }
 
 } // namespace
@@ -105,6 +126,47 @@ private slots:
         QCOMPARE(ensureJournalTables(db.connection()), QString());  // marked: not counted again
         QCOMPARE(Statement(db.connection(), "SELECT PODSCHITANO FROM " + QuestionCountersMarkTable).scalar(), markedAt);
         QCOMPARE(Statement(db.connection(), "SELECT COUNT(*) FROM " + QuestionCountersMarkTable).scalar().toInt(), 1);
+    }
+
+    // Whoever holds a share's test row is the only one at that share's answer rows: a seat recording
+    // a test of the same share meets the holder there and gives way having changed no answer counter
+    // (Firebird 3 was seen to keep, now and then, one change of such a failed attempt). The holder
+    // here is the journal deleting a test, which it then gives up.
+    void seatGivesWayBeforeChangingAnswerCounters()
+    {
+        TestDatabase db(3);
+        QCOMPARE(ensureJournalTables(db.connection()), QString());
+        TestResult deleted = keyedResult(QStringLiteral("Т1"), {"1", "1", "2"});
+        writeTestResult(db.connection(), deleted);
+        const std::unique_ptr<Connection> journal = db.openConnection();
+        Statement(*journal, QStringLiteral("DELETE FROM REZULTAT WHERE ID = ?")).execute({deleted.id});
+
+        // Two right of three as well, one answer row in common.
+        TestResult recorded = keyedResult(QStringLiteral("Т2"), {"2", "1", "1"});
+        QCOMPARE(recorded.shareRight(), deleted.shareRight());
+        const std::unique_ptr<Connection> seat = db.openConnection();
+        const qint64 seatId = Statement(*seat, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).scalar().toLongLong();
+        seat->commit();
+        QString failure;
+        std::atomic<bool> done = false;
+        std::thread recording([&] {
+            try {
+                writeTestResult(*seat, recorded);
+            } catch (const DatabaseError &error) {
+                failure = error.message() + u'\n' + error.details();
+            }
+            done = true;
+        });
+        // Its second attempt has begun: the first gave way.
+        while (!done && changesOf(db.connection(), seatId, QStringLiteral("REZULTAT")) < 2)
+            QThread::yieldCurrentThread();
+        journal->rollback();
+        recording.join();
+
+        QCOMPARE(failure, QString());
+        QCOMPARE(changesOf(db.connection(), seatId, QStringLiteral("REZULTAT_SVOD")), qint64(recorded.questions.size()));
+        QCOMPARE(storedCounters(db.connection()), recomputedCounters(db.connection()));
+        QCOMPARE(Statement(db.connection(), "SELECT TESTOV FROM REZULTAT_SVOD_TESTY").scalar().toInt(), 2);
     }
 };
 
