@@ -13,6 +13,7 @@ struct Rule {
     const char *message;
 };
 
+const char concurrentChange[] = "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже.";
 const char lostConnection[] = "Связь с сервером базы данных потеряна: сервер остановлен или недоступен по сети.";
 
 // Checked in this order: the first rule whose code the engine reported gives the message.
@@ -43,13 +44,13 @@ const Rule rules[] = {
     {isc_bad_db_format, "Файл не является базой данных программы (это не база данных Firebird или она повреждена)."},
     {isc_read_only_database, "База данных доступна только для чтения: изменения записать нельзя."},
     {isc_read_only_trans, "База данных доступна только для чтения: изменения записать нельзя."},
-    {isc_update_conflict, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
-    {isc_lock_conflict, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
-    {isc_deadlock, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
-    {isc_lock_timeout, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
+    {isc_update_conflict, concurrentChange},
+    {isc_lock_conflict, concurrentChange},
+    {isc_deadlock, concurrentChange},
+    {isc_lock_timeout, concurrentChange},
     // Firebird 3: a read-committed statement fetching again a row that another seat is changing at
     // that moment may find no version of it.
-    {isc_no_cur_rec, "Эту запись сейчас изменяет другое рабочее место. Повторите действие немного позже."},
+    {isc_no_cur_rec, concurrentChange},
     {isc_obj_in_use, "Таблица сейчас используется другим рабочим местом. Повторите действие, когда её закроют."},
     {isc_dsql_relation_err, "В базе данных нет такой таблицы."},
     {isc_dsql_field_err, "В таблице базы данных нет такого поля."},

@@ -3,6 +3,7 @@
 // beside the window that asked; "Калькулятор" without a calculator says what to install.
 #include "app/UTarvo_IB.h"
 #include "data/ProgramState.h"
+#include "support/FreshProgramState.h"
 #include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
@@ -51,11 +52,7 @@ class HelpTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        programState() = ProgramState();
-        testRecord() = TestRecord();
-    }
+    void init() { resetProgramState(); }
     void f1OpensTheTopicOfHelp_data();
     void f1OpensTheTopicOfHelp();
     void helpFromTheRegistrationWindowIsUsable();

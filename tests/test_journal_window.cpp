@@ -13,6 +13,7 @@
 #include "journal/QuestionCounters.h"
 #include "journal/ResultRecorder.h"
 #include "journal/UZhurnal.h"
+#include "support/FreshProgramState.h"
 #include "support/MainWindowControls.h"
 #include "support/JournalFixture.h"
 #include "support/MessageBoxAnswerer.h"
@@ -119,11 +120,7 @@ void cancelRegistrationWhenItOpens()
 class JournalWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        programState() = ProgramState();
-        testRecord() = TestRecord();
-    }
+    void init() { resetProgramState(); }
     void endedRunsAreRecorded_data();
     void endedRunsAreRecorded();
     void refusesWhileEditingIsLocked();

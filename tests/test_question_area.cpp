@@ -5,6 +5,7 @@
 #include "data/Dataset.h"
 #include "data/ProgramState.h"
 #include "data/Statement.h"
+#include "support/FreshProgramState.h"
 #include "support/MainWindowControls.h"
 #include "support/TestDatabase.h"
 #include "domain/TestRecord.h"
@@ -17,11 +18,7 @@
 class QuestionAreaTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        programState() = ProgramState();
-        testRecord() = TestRecord();
-    }
+    void init() { resetProgramState(); }
 
     void layout_data()
     {

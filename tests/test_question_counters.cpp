@@ -145,7 +145,7 @@ private slots:
         TestResult recorded = keyedResult(QStringLiteral("Т2"), {"2", "1", "1"});
         QCOMPARE(recorded.shareRight(), deleted.shareRight());
         const std::unique_ptr<Connection> seat = db.openConnection();
-        const qint64 seatId = Statement(*seat, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).scalar().toLongLong();
+        const qint64 seatId = TestDatabase::attachmentId(*seat);
         seat->commit();
         QString failure;
         std::atomic<bool> done = false;

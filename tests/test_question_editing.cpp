@@ -6,6 +6,7 @@
 #include "data/ProgramState.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
+#include "support/FreshProgramState.h"
 #include "support/MainWindowControls.h"
 #include "support/MainWindowFixture.h"
 #include "support/MessageBoxAnswerer.h"

@@ -200,9 +200,7 @@ private slots:
             seats.back()->connection().setCommitWhenIdle(100);
             seats.back()->open(settings, QStringLiteral("MEROVALIX1"));
             seats.back()->questions().last();
-            seatAttachments << Statement(seats.back()->connection(), QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"))
-                                   .scalar()
-                                   .toString();
+            seatAttachments << QString::number(TestDatabase::attachmentId(seats.back()->connection()));
         }
         const std::unique_ptr<Connection> recording = db.openConnection();
         const auto seatsIdle = [&] {

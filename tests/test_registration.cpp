@@ -2,6 +2,7 @@
 #include "data/IdRoutine.h"
 #include "data/ProgramState.h"
 #include "domain/TestRecord.h"
+#include "support/FreshProgramState.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
 #include "exam/Uregistr.h"
@@ -48,8 +49,7 @@ private:
 
 void RegistrationTest::init()
 {
-    programState() = ProgramState{};
-    testRecord() = TestRecord();
+    resetProgramState();
     programState().workMode = WorkMode::Testing;
     programState().questionCount = 12;
 }

@@ -5,6 +5,7 @@
 #include "data/ProgramState.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
+#include "support/FreshProgramState.h"
 #include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
@@ -64,11 +65,7 @@ double contrast(const QColor &a, const QColor &b)
 class TestRunTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        programState() = ProgramState();
-        testRecord() = TestRecord();
-    }
+    void init() { resetProgramState(); }
     void wholeTestThroughTheWindow();
     void cancelledRegistrationLeavesAllQuestions();
     void timeLimitEndsTheRun_data();

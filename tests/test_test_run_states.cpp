@@ -7,6 +7,7 @@
 #include "data/ProgramState.h"
 #include "data/Statement.h"
 #include "journal/JournalQuery.h"
+#include "support/FreshProgramState.h"
 #include "support/MainWindowControls.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/ModalDialogs.h"
@@ -90,11 +91,7 @@ QString groupTitle(const TFTarvoIB &window)
 class TestRunStatesTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        programState() = ProgramState();
-        testRecord() = TestRecord();
-    }
+    void init() { resetProgramState(); }
     void wholeTestFromTheKeyboard();
     void learningFromTheKeyboard();
     void countAboveTheThemeAgreesEverywhere();

@@ -5,17 +5,10 @@
 #include "data/ProgramState.h"
 #include "data/Schema.h"
 #include "data/Statement.h"
-#include "domain/TestRecord.h"
 #include "support/MainWindowControls.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
-
-void resetProgramState()
-{
-    programState() = ProgramState();
-    testRecord() = TestRecord();
-}
 
 void runStatement(Connection &connection, const QString &sql, const QVariantList &parameters)
 {

@@ -10,9 +10,6 @@ class TFTarvoIB;
 
 // What the main window's tests set up before they open it, and read afterwards.
 
-// The program-wide state and the test record as a fresh start leaves them.
-void resetProgramState();
-
 // Runs one statement on the connection; the transaction is left to the caller.
 void runStatement(Connection &connection, const QString &sql, const QVariantList &parameters = {});
 

@@ -139,3 +139,8 @@ void TestDatabase::addQuestions(Connection &connection, const QString &table, in
     }
     connection.commit();
 }
+
+qint64 TestDatabase::attachmentId(Connection &connection)
+{
+    return Statement(connection, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).scalar().toLongLong();
+}

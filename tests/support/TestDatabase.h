@@ -39,6 +39,8 @@ public:
     // (so ID order is number order), NOM the number, texts "Вопрос N" and "Ответ K вопроса N",
     // author "Автор N", answer 1 marked "Правильный ответ", BOOLG "F", no picture. Commits.
     static void addQuestions(Connection &connection, const QString &table, int count);
+    // What the server's monitoring tables (MON$ATTACHMENT_ID) call the connection's attachment.
+    static qint64 attachmentId(Connection &connection);
 
     // From now on databases are made and reached through the Firebird server at "host/port"
     // (empty: the embedded engine again).
